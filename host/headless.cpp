@@ -1,0 +1,67 @@
+#include "host/headless.h"
+
+#include <algorithm>
+
+#include "host/screen.h"
+
+namespace vyx::host {
+
+Headless::Headless(uint64_t poll_cost_ns) : poll_cost_(poll_cost_ns) {}
+
+void Headless::exit(int status) { throw pc::ProgramExit{status}; }
+
+void Headless::push_step(uint64_t at_ns, std::string what, std::function<void()> act) {
+    steps_.push_back({at_ns, std::move(what), std::move(act)});
+}
+
+void Headless::idle(uint64_t deadline_ns, unsigned waiting) {
+    ++idle_points_;
+    if (callback_) callback_(*this);
+    if (!steps_.empty()) {
+        Step& next = steps_.front();
+        if (next.at == AT_IDLE || next.at <= deadline_ns) {
+            if (next.at != AT_IDLE) now_ = std::max(now_, next.at);
+            Step step = std::move(next);
+            steps_.pop_front();
+            step.act();
+            return;
+        }
+    }
+    if (deadline_ns == pc::NEVER) {
+        throw ScriptExhausted("the script is used up while the program waits for " +
+                              describe_waiting(waiting) + " with no time limit, at virtual time " +
+                              std::to_string(now_ / 1'000'000) + " ms; the screen:\n" +
+                              screen_text());
+    }
+    now_ = std::max(now_, deadline_ns);
+}
+
+std::string describe_waiting(unsigned waiting) {
+    static const std::pair<unsigned, const char*> names[] = {
+        {pc::POLL_KEYBOARD, "the keyboard"}, {pc::POLL_MOUSE, "the mouse"},
+        {pc::POLL_TICKS, "the tick count"},  {pc::POLL_RETRACE, "the display retrace"},
+        {pc::POLL_TIMER, "the timer"},
+    };
+    std::string out;
+    for (auto [bit, name] : names) {
+        if (!(waiting & bit)) continue;
+        if (!out.empty()) out += ", ";
+        out += name;
+    }
+    return out.empty() ? "nothing" : out;
+}
+
+HeadlessPC::HeadlessPC(const pc::Config& config, uint64_t poll_cost_ns) : host_(poll_cost_ns) {
+    pc::power_on(host_, config);
+}
+
+HeadlessPC::~HeadlessPC() {
+    // Exit routines may throw ProgramExit through a host exit; a destructor
+    // must not let it out.
+    try {
+        pc::power_off();
+    } catch (...) {
+    }
+}
+
+}  // namespace vyx::host

@@ -1,0 +1,67 @@
+// The devices of the emulated PC as a host drives them: keystrokes into the
+// keyboard BIOS, the mouse under the driver, and the program's standard
+// input and output streams.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vyx::pc {
+
+// ---------------------------------------------------------------- keyboard
+
+// A keystroke from the keyboard: the BIOS word, scan code in the high byte
+// and character in the low byte. Returns false when the BIOS keyboard
+// buffer is full (15 keystrokes) and the keystroke was dropped.
+bool key_press(uint16_t bios_word);
+// Keystrokes waiting in the BIOS buffer.
+size_t keys_waiting();
+
+// ---------------------------------------------------------------- mouse
+
+bool mouse_installed();
+// Moves the pointer to a text cell (0-based), converted to driver units by
+// the driver's scale for the current video mode, then kept in its ranges.
+void mouse_move_cell(int row, int col);
+// Moves the pointer in driver units, kept in the ranges.
+void mouse_move(int x, int y);
+// A button goes down or up: 0 left, 1 right, 2 middle. Counts presses and
+// releases as the driver's services 5 and 6 report them.
+void mouse_button(int button, bool down);
+// Where the pointer is, in driver units, and the button state word.
+void mouse_position(int& x, int& y, int& buttons);
+// Whether the driver's cursor is shown (its show/hide counter at 0).
+bool mouse_cursor_visible();
+
+// ---------------------------------------------------------------- standard input
+
+// Standard input is the console (the job file table entry of handle 0 in the
+// program segment prefix is 1). The power-on state.
+void stdin_from_console();
+// Standard input is redirected: bytes come from `next`, which returns a byte
+// (0-255) or -1 at end of file.
+void stdin_redirect(std::function<int()> next);
+void stdin_redirect(std::string bytes);
+// The runtime's buffered reads: a byte, or -1 at end of file, which also
+// sets the end-of-file indicator; nothing is read past the end.
+int stdin_getc();
+bool stdin_eof();
+
+// ---------------------------------------------------------------- standard output
+
+// Standard output is the console (the power-on state): every byte goes
+// through the DOS console device, so interrupt 29h sees it.
+void stdout_to_console();
+// Standard output is redirected: bytes go to `sink` unchanged.
+void stdout_redirect(std::function<void(const char*, size_t)> sink);
+bool stdout_is_console();
+// Writes bytes to standard output as the runtime does.
+void stdout_write(const char* data, size_t n);
+// Everything the program has written to standard output since power-on.
+const std::string& stdout_log();
+// What was written to the console since the screen was last cleared (the
+// last set mode or full-screen scroll), for a host to replay on exit.
+const std::string& console_since_clear();
+
+}  // namespace vyx::pc

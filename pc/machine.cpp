@@ -1,0 +1,282 @@
+#include "pc/machine.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <type_traits>
+
+#include "pc/machine_state.h"
+#include "pc/services.h"
+
+namespace vyx::pc {
+
+namespace {
+
+Machine the_machine;
+bool exit_hook_registered = false;
+
+// Handlers live at F000:0100, F000:0104, ...: each address holds an IRET.
+constexpr uint16_t HANDLER_SEGMENT = 0xF000;
+constexpr uint16_t HANDLER_BASE = 0x0100;
+constexpr uint16_t HANDLER_STRIDE = 4;
+constexpr uint8_t IRET = 0xCF;
+
+int kind_index(PollKind kind) { return std::countr_zero(static_cast<unsigned>(kind)); }
+
+void power_off_at_process_exit() { power_off(); }
+
+}  // namespace
+
+Machine& machine() {
+    if (!the_machine.on) ensure_powered();
+    return the_machine;
+}
+
+// ---------------------------------------------------------------- set-up
+
+const char* adapter_name(Adapter a) {
+    switch (a) {
+        case Adapter::MDA: return "mda";
+        case Adapter::CGA: return "cga";
+        case Adapter::EGA: return "ega";
+        case Adapter::VGA: return "vga";
+        case Adapter::MCGA: return "mcga";
+    }
+    return "?";
+}
+
+bool parse_adapter(const std::string& name, Adapter& out) {
+    std::string n;
+    for (char c : name) n.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    for (Adapter a : {Adapter::MDA, Adapter::CGA, Adapter::EGA, Adapter::VGA, Adapter::MCGA}) {
+        if (n == adapter_name(a)) {
+            out = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Host::exit(int status) { std::exit(status); }
+
+void power_on(Host& host, const Config& config) {
+    if (the_machine.on) power_off();
+    Machine& m = the_machine;
+    m.ram.fill(0);
+    m.vram.clear();
+    m.video_size = 0;
+    m.video_dirty = false;
+    m.video_generation = 1;
+    m.handlers.clear();
+    m.port_in.fill(nullptr);
+    m.port_out.fill(nullptr);
+    m.interrupts = true;
+    m.active = false;
+    m.idle_run = 0;
+    m.idle_kinds = 0;
+    m.next_event.fill(nullptr);
+    m.tick_read_hook = nullptr;
+    m.exit_routines.clear();
+    m.host = &host;
+    m.config = config;
+    m.on = true;
+
+    install_timer();
+    install_keyboard_bios();
+    install_video_bios();
+    if (config.mouse) install_mouse_driver();
+    install_dos_streams();
+    install_dos();
+    reset_stats();
+}
+
+void ensure_powered() {
+    if (the_machine.on) return;
+    static Config config;
+    Host& h = default_host(config);
+    power_on(h, config);
+    if (!exit_hook_registered) {
+        exit_hook_registered = true;
+        std::atexit(power_off_at_process_exit);
+    }
+}
+
+void power_off() {
+    Machine& m = the_machine;
+    if (!m.on) return;
+    // Exit routines may register more routines or use the machine; run them
+    // one at a time from the end.
+    while (!m.exit_routines.empty()) {
+        void (*fn)() = m.exit_routines.back();
+        m.exit_routines.pop_back();
+        fn();
+    }
+    m.host->present();
+    m.host->shutdown();
+    m.on = false;
+    m.host = nullptr;
+}
+
+bool powered() { return the_machine.on; }
+Host& host() { return *machine().host; }
+const Config& config() { return machine().config; }
+
+// ---------------------------------------------------------------- interrupts
+
+FarPtr install_handler(Handler h) {
+    Machine& m = machine();
+    m.handlers.push_back(h);
+    FarPtr at{HANDLER_SEGMENT,
+              static_cast<uint16_t>(HANDLER_BASE + (m.handlers.size() - 1) * HANDLER_STRIDE)};
+    m.ram[at.linear()] = IRET;
+    return at;
+}
+
+FarPtr get_vector(uint8_t n) {
+    FarPtr slot{0, static_cast<uint16_t>(n * 4)};
+    return {peekw(slot + 2), peekw(slot)};
+}
+
+void set_vector(uint8_t n, FarPtr handler) {
+    FarPtr slot{0, static_cast<uint16_t>(n * 4)};
+    pokew(slot, handler.off);
+    pokew(slot + 2, handler.seg);
+}
+
+void call_far(FarPtr address, Regs& r) {
+    Machine& m = machine();
+    if (address.seg != HANDLER_SEGMENT || address.off < HANDLER_BASE) return;
+    unsigned index = (address.off - HANDLER_BASE) / HANDLER_STRIDE;
+    if ((address.off - HANDLER_BASE) % HANDLER_STRIDE != 0 || index >= m.handlers.size()) return;
+    // The handler runs with interrupts off, as after INT; IRET restores them.
+    bool saved = m.interrupts;
+    m.handlers[index](r);
+    m.interrupts = saved;
+}
+
+void int86(uint8_t n, Regs& r) {
+    Machine& m = machine();
+    ++m.stats.int86_calls[n][r.ah()];
+    call_far(get_vector(n), r);
+}
+
+// ---------------------------------------------------------------- ports
+
+void register_port(uint16_t port, PortIn in, PortOut out) {
+    Machine& m = machine();
+    m.port_in[port] = in;
+    m.port_out[port] = out;
+}
+
+uint8_t inp(uint16_t port) {
+    Machine& m = machine();
+    return m.port_in[port] ? m.port_in[port](port) : 0xFF;
+}
+
+void outp(uint16_t port, uint8_t value) {
+    Machine& m = machine();
+    ++m.stats.port_writes[port];
+    m.active = true;
+    if (m.port_out[port]) m.port_out[port](port, value);
+}
+
+void cli() { machine().interrupts = false; }
+void sti() { machine().interrupts = true; }
+bool interrupts_enabled() { return machine().interrupts; }
+
+// ---------------------------------------------------------------- clock and idle
+
+uint64_t now_ns() { return machine().host->now_ns(); }
+
+uint64_t time_of_day_ns() {
+    constexpr uint64_t DAY = 24ull * 3600 * NS_PER_SECOND;
+    Machine& m = machine();
+    return (m.config.start_time_of_day_ns + m.host->now_ns()) % DAY;
+}
+
+void poll(PollKind kind, bool changed) {
+    Machine& m = machine();
+    ++m.stats.polls;
+    m.host->on_poll();
+    if (changed || m.active) {
+        m.active = false;
+        m.idle_run = 0;
+        m.idle_kinds = 0;
+        if (changed) return;
+    }
+    m.idle_kinds |= kind;
+    if (++m.idle_run < IDLE_THRESHOLD) return;
+
+    uint64_t now = m.host->now_ns();
+    uint64_t deadline = NEVER;
+    for (unsigned kinds = m.idle_kinds; kinds != 0; kinds &= kinds - 1) {
+        auto k = static_cast<PollKind>(kinds & (~kinds + 1));
+        if (NextEvent next = m.next_event[kind_index(k)]) deadline = std::min(deadline, next(now));
+    }
+    ++m.stats.idle_waits;
+    unsigned waiting = m.idle_kinds;
+    m.idle_run = 0;
+    m.idle_kinds = 0;
+    if (m.video_dirty) touch_video();
+    m.host->idle(deadline, waiting);
+}
+
+void activity() { the_machine.active = true; }
+
+void set_next_event(PollKind kind, NextEvent fn) { machine().next_event[kind_index(kind)] = fn; }
+
+// ---------------------------------------------------------------- video memory map
+
+void map_video(uint32_t linear_base, uint32_t size) {
+    Machine& m = machine();
+    m.video_base = linear_base;
+    m.video_size = size;
+    if (m.vram.size() < size) m.vram.resize(size, 0);
+    touch_video();
+}
+
+uint32_t video_base() { return machine().video_base; }
+uint32_t video_size() { return machine().video_size; }
+const uint8_t* video_memory() { return machine().vram.data(); }
+
+uint64_t video_generation() {
+    Machine& m = machine();
+    if (m.video_dirty) touch_video();
+    return m.video_generation;
+}
+
+void touch_video() {
+    Machine& m = machine();
+    m.video_dirty = false;
+    ++m.video_generation;
+    m.active = true;
+}
+
+// ---------------------------------------------------------------- statistics
+
+Stats& stats() { return machine().stats; }
+void reset_stats() {
+    static_assert(std::is_trivially_copyable_v<Stats>);
+    std::memset(static_cast<void*>(&machine().stats), 0, sizeof(Stats));
+}
+
+// ---------------------------------------------------------------- runtime
+
+int at_exit(void (*fn)()) {
+    machine().exit_routines.push_back(fn);
+    return 0;
+}
+
+void program_exit(int status) {
+    Machine& m = machine();
+    Host* h = m.host;
+    power_off();
+    h->exit(status);
+    std::abort();  // a host's exit does not return
+}
+
+void set_tick_read_hook(void (*hook)()) { machine().tick_read_hook = hook; }
+
+}  // namespace vyx::pc

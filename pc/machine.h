@@ -1,0 +1,171 @@
+// The emulated PC: power, interrupts and vectors, I/O ports, the clock, the
+// idle rule, and the small interface through which a host shows it.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "pc/memory.h"
+#include "pc/regs.h"
+
+namespace vyx::pc {
+
+// ---------------------------------------------------------------- machine set-up
+
+enum class Adapter { MDA, CGA, EGA, VGA, MCGA };
+
+const char* adapter_name(Adapter a);
+// Parses "mda", "cga", "ega", "vga" or "mcga" (any case); false when unknown.
+bool parse_adapter(const std::string& name, Adapter& out);
+
+constexpr uint64_t NS_PER_SECOND = 1'000'000'000ull;
+constexpr uint64_t NEVER = UINT64_MAX;
+
+struct Config {
+    Adapter adapter = Adapter::VGA;
+    int start_mode = -1;            // video mode set at power-on; -1: the adapter's usual (7 on MDA, 3 else)
+    uint64_t start_time_of_day_ns = 8 * 3600 * NS_PER_SECOND;  // 08:00:00
+    bool mouse = true;              // a mouse driver is installed
+};
+
+// What the host learns from the PC about how the program is waiting: the
+// kinds of poll seen in the current idle run.
+enum PollKind : unsigned {
+    POLL_KEYBOARD = 1u << 0,  // keyboard BIOS ready test that found nothing
+    POLL_MOUSE = 1u << 1,     // mouse driver position, button or counter read
+    POLL_TICKS = 1u << 2,     // BIOS tick count read that found the same value
+    POLL_RETRACE = 1u << 3,   // CGA status port read
+    POLL_TIMER = 1u << 4,     // timer channel 2 count read
+};
+
+// A host owns time, input and display. Every method but now_ns() has a
+// do-nothing default.
+class Host {
+  public:
+    virtual ~Host() = default;
+    // Time since power-on, in nanoseconds; never goes back.
+    virtual uint64_t now_ns() = 0;
+    // Called at every poll (headless: charges the poll's cost in virtual time;
+    // terminal: flushes the screen when a frame is due, reads input).
+    virtual void on_poll() {}
+    // The program is idle: it keeps polling for `waiting` (PollKind bits) and
+    // nothing else. `deadline_ns` is the earliest time at which one of those
+    // polls gives a new answer by itself (NEVER when only input can change
+    // it). Return at that time at the latest, or as soon as input has been
+    // delivered to the PC.
+    virtual void idle(uint64_t deadline_ns, unsigned waiting) = 0;
+    // A good moment to show the screen.
+    virtual void present() {}
+    // The program ends with `status` after its exit routines have run. Must
+    // not return (the headless host throws ProgramExit).
+    [[noreturn]] virtual void exit(int status);
+    // Power-off: the host lets go of whatever it holds (the terminal).
+    virtual void shutdown() {}
+};
+
+// Thrown by the headless host when the program calls exit.
+struct ProgramExit {
+    int status;
+};
+
+// Powers the PC on with the given host: clears memory, installs the BIOS,
+// the mouse driver (when configured) and DOS, sets the start mode.
+void power_on(Host& host, const Config& config);
+// Powers on with the host and settings the environment chooses, when not on.
+void ensure_powered();
+// Runs the exit routines registered with at_exit (last first), then lets the
+// host shut down. Safe to call when off.
+void power_off();
+bool powered();
+Host& host();
+const Config& config();
+
+// Defined by the host layer that the program links: the host for a program
+// that simply uses the library (terminal host with a controlling terminal,
+// headless otherwise), with the settings read from the environment.
+Host& default_host(Config& config);
+
+// ---------------------------------------------------------------- interrupts
+
+using Handler = void (*)(Regs&);
+
+// Gives a handler a far address of its own in the ROM area, so it can be
+// stored in the interrupt vector table and called through it.
+FarPtr install_handler(Handler h);
+// The vector table at 0000:0000, four bytes per interrupt.
+FarPtr get_vector(uint8_t n);
+void set_vector(uint8_t n, FarPtr handler);
+// Calls the handler at `address` as a far call with the flags pushed, as an
+// interrupt does; an address with no handler behaves as a bare IRET.
+void call_far(FarPtr address, Regs& r);
+// Software interrupt `n` through the vector table. Counted by interrupt and AH.
+void int86(uint8_t n, Regs& r);
+
+// ---------------------------------------------------------------- ports
+
+using PortIn = uint8_t (*)(uint16_t port);
+using PortOut = void (*)(uint16_t port, uint8_t value);
+void register_port(uint16_t port, PortIn in, PortOut out);
+uint8_t inp(uint16_t port);
+void outp(uint16_t port, uint8_t value);
+void cli();
+void sti();
+bool interrupts_enabled();
+
+// ---------------------------------------------------------------- clock and idle
+
+// Time since power-on (the host's clock).
+uint64_t now_ns();
+// Time of day, in nanoseconds since midnight, wrapping every 24 hours.
+uint64_t time_of_day_ns();
+
+// Every poll calls this: `kind` is a PollKind, `changed` whether the poll's
+// answer differs from what the program saw before (a key found, a new tick).
+// A run of unchanged polls with no other activity in between is the program
+// idling; the PC then asks the host to wait (Host::idle) until `deadline`,
+// which the service that polled provides through next_event().
+void poll(PollKind kind, bool changed);
+// Anything that changes the machine's state (a video memory write, a BIOS
+// call with an effect) ends the idle run.
+void activity();
+// Each polled service registers how to find the next moment its answer
+// changes by itself, given the current time.
+using NextEvent = uint64_t (*)(uint64_t now_ns);
+void set_next_event(PollKind kind, NextEvent fn);
+
+// ---------------------------------------------------------------- video memory map
+
+// Maps the adapter's video memory of `size` bytes at `linear_base` (B0000h
+// or B8000h); any other address in A0000h-BFFFFh is unmapped.
+void map_video(uint32_t linear_base, uint32_t size);
+uint32_t video_base();
+uint32_t video_size();
+// The video memory itself, for the host's display.
+const uint8_t* video_memory();
+// Increases whenever video memory or the cursor changes; the host compares it.
+uint64_t video_generation();
+void touch_video();
+
+// ---------------------------------------------------------------- statistics
+
+struct Stats {
+    uint64_t polls = 0;
+    uint64_t idle_waits = 0;
+    uint64_t cells_read = 0;      // words read from video memory by bulk moves
+    uint64_t cells_written = 0;   // words written to video memory by bulk moves
+    uint64_t stray_writes = 0;    // writes to ROM or unmapped addresses
+    uint64_t retrace_waits = 0;   // vertical retraces a program waited for at port 3DAh
+    std::array<std::array<uint32_t, 256>, 256> int86_calls{};  // [interrupt][AH]
+    std::array<uint32_t, 0x10000> port_writes{};               // writes per port
+};
+Stats& stats();
+void reset_stats();
+
+// ---------------------------------------------------------------- the program's runtime
+
+// Exit routines of the program (the C runtime's atexit list), run by
+// program_exit and power_off, last registered first.
+int at_exit(void (*fn)());
+[[noreturn]] void program_exit(int status);
+
+}  // namespace vyx::pc

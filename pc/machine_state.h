@@ -1,0 +1,45 @@
+// The machine's state, shared by the files of the pc layer only.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "pc/machine.h"
+
+namespace vyx::pc {
+
+struct Machine {
+    bool on = false;
+    Host* host = nullptr;
+    Config config;
+
+    std::array<uint8_t, MEMORY_SIZE> ram{};  // conventional memory and the ROM area
+    std::vector<uint8_t> vram;               // the adapter's video memory
+    uint32_t video_base = 0xB8000;
+    uint32_t video_size = 0;
+    bool video_dirty = false;                // set by writes, folded into the generation
+    uint64_t video_generation = 0;
+
+    std::vector<Handler> handlers;
+    std::array<PortIn, 0x10000> port_in{};
+    std::array<PortOut, 0x10000> port_out{};
+    bool interrupts = true;
+
+    // Idle accounting: a run of unchanged polls with nothing else between.
+    bool active = false;
+    unsigned idle_run = 0;
+    unsigned idle_kinds = 0;
+    std::array<NextEvent, 5> next_event{};
+
+    void (*tick_read_hook)() = nullptr;
+    std::vector<void (*)()> exit_routines;
+    Stats stats;
+};
+
+// The one machine. Powers on with the default host at first use.
+Machine& machine();
+
+// Polls in a row that make the program idle.
+constexpr unsigned IDLE_THRESHOLD = 3;
+
+}  // namespace vyx::pc

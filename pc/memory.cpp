@@ -1,0 +1,172 @@
+#include "pc/memory.h"
+
+#include <bit>
+#include <cstring>
+
+#include "pc/machine_state.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "video memory words are stored in the host's byte order");
+
+namespace vyx::pc {
+
+namespace {
+
+constexpr uint32_t VIDEO_AREA_START = 0xA0000;
+constexpr uint32_t ROM_START = 0xC0000;
+constexpr uint32_t TICK_FIRST = 0x46C;
+constexpr uint32_t TICK_LAST = 0x470;
+
+// Where a linear address lands: conventional memory, video memory, or
+// nowhere (ROM and unmapped addresses are read-only or absent).
+inline uint8_t* writable(Machine& m, uint32_t lin) {
+    if (lin < VIDEO_AREA_START) return &m.ram[lin];
+    if (lin - m.video_base < m.video_size) {
+        m.video_dirty = true;
+        return &m.vram[lin - m.video_base];
+    }
+    ++m.stats.stray_writes;
+    return nullptr;
+}
+
+inline uint8_t read_byte(Machine& m, uint32_t lin) {
+    if (lin < VIDEO_AREA_START) {
+        if (lin - TICK_FIRST <= TICK_LAST - TICK_FIRST && m.tick_read_hook) m.tick_read_hook();
+        return m.ram[lin];
+    }
+    if (lin - m.video_base < m.video_size) return m.vram[lin - m.video_base];
+    if (lin >= ROM_START) return m.ram[lin];
+    return 0xFF;
+}
+
+inline void write_byte(Machine& m, uint32_t lin, uint8_t v) {
+    if (uint8_t* p = writable(m, lin)) {
+        *p = v;
+        m.active = true;
+    }
+}
+
+// The span of a bulk move when it lies wholly in video memory without
+// wrapping its segment; null otherwise (then the word-by-word path runs).
+inline uint8_t* video_span(Machine& m, FarPtr p, size_t count) {
+    if (size_t(p.off) + count * 2 > 0x10000) return nullptr;
+    uint32_t lin = p.linear();
+    if (lin < m.video_base || lin + count * 2 > m.video_base + m.video_size) return nullptr;
+    return &m.vram[lin - m.video_base];
+}
+
+inline bool in_video(const Machine& m, FarPtr p) {
+    return p.linear() - m.video_base < m.video_size;
+}
+
+}  // namespace
+
+uint8_t peekb(FarPtr p) {
+    Machine& m = machine();
+    return read_byte(m, p.linear());
+}
+
+uint16_t peekw(FarPtr p) {
+    Machine& m = machine();
+    uint8_t lo = read_byte(m, p.linear());
+    uint8_t hi = read_byte(m, (p + 1).linear());
+    return static_cast<uint16_t>(lo | (hi << 8));
+}
+
+uint32_t peekd(FarPtr p) {
+    return peekw(p) | (uint32_t(peekw(p + 2)) << 16);
+}
+
+void pokeb(FarPtr p, uint8_t v) {
+    write_byte(machine(), p.linear(), v);
+}
+
+void pokew(FarPtr p, uint16_t v) {
+    Machine& m = machine();
+    write_byte(m, p.linear(), static_cast<uint8_t>(v & 0xFF));
+    write_byte(m, (p + 1).linear(), static_cast<uint8_t>(v >> 8));
+}
+
+void poked(FarPtr p, uint32_t v) {
+    pokew(p, static_cast<uint16_t>(v & 0xFFFF));
+    pokew(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+void read_words(FarPtr src, uint16_t* dst, size_t count) {
+    Machine& m = machine();
+    if (const uint8_t* span = video_span(m, src, count)) {
+        std::memcpy(dst, span, count * 2);
+        m.stats.cells_read += count;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        FarPtr p = src + unsigned(i * 2);
+        if (in_video(m, p)) ++m.stats.cells_read;
+        dst[i] = peekw(p);
+    }
+}
+
+void write_words(FarPtr dst, const uint16_t* src, size_t count) {
+    Machine& m = machine();
+    if (count == 0) return;
+    if (uint8_t* span = video_span(m, dst, count)) {
+        std::memcpy(span, src, count * 2);
+        m.stats.cells_written += count;
+        m.video_dirty = true;
+        m.active = true;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        FarPtr p = dst + unsigned(i * 2);
+        if (in_video(m, p)) ++m.stats.cells_written;
+        pokew(p, src[i]);
+    }
+}
+
+void fill_words(FarPtr dst, uint16_t value, size_t count) {
+    Machine& m = machine();
+    if (count == 0) return;
+    if (uint8_t* span = video_span(m, dst, count)) {
+        for (size_t i = 0; i < count; ++i) std::memcpy(span + i * 2, &value, 2);
+        m.stats.cells_written += count;
+        m.video_dirty = true;
+        m.active = true;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        FarPtr p = dst + unsigned(i * 2);
+        if (in_video(m, p)) ++m.stats.cells_written;
+        pokew(p, value);
+    }
+}
+
+void move_words(FarPtr dst, FarPtr src, size_t count) {
+    Machine& m = machine();
+    if (count == 0) return;
+    uint8_t* d = video_span(m, dst, count);
+    const uint8_t* s = video_span(m, src, count);
+    if (d && s) {
+        // Word by word from the left, as the hardware copy does; memmove
+        // gives the same result except for overlapping runs copied forwards,
+        // where the left-to-right copy repeats the source pattern.
+        if (d <= s || d >= s + count * 2) {
+            std::memmove(d, s, count * 2);
+        } else {
+            for (size_t i = 0; i < count * 2; ++i) d[i] = s[i];
+        }
+        m.stats.cells_read += count;
+        m.stats.cells_written += count;
+        m.video_dirty = true;
+        m.active = true;
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        FarPtr from = src + unsigned(i * 2);
+        FarPtr to = dst + unsigned(i * 2);
+        if (in_video(m, from)) ++m.stats.cells_read;
+        if (in_video(m, to)) ++m.stats.cells_written;
+        pokew(to, peekw(from));
+    }
+}
+
+}  // namespace vyx::pc
