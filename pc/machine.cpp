@@ -79,6 +79,7 @@ void power_on(Host& host, const Config& config) {
     m.next_event.fill(nullptr);
     m.tick_read_hook = nullptr;
     m.exit_routines.clear();
+    reset_far_heap();
     m.host = &host;
     m.config = config;
     m.on = true;
@@ -278,5 +279,48 @@ void program_exit(int status) {
 }
 
 void set_tick_read_hook(void (*hook)()) { machine().tick_read_hook = hook; }
+
+}  // namespace vyx::pc
+
+namespace vyx::pc {
+
+namespace {
+// A first-fit list of blocks in 2000h:0000-8FFFh:FFFF, in paragraphs.
+constexpr uint32_t HEAP_FIRST = 0x2000, HEAP_END = 0x9000;
+struct Block {
+    uint32_t seg, paragraphs;
+};
+std::vector<Block>& heap_blocks() {
+    static std::vector<Block> blocks;
+    return blocks;
+}
+}  // namespace
+
+void reset_far_heap() { heap_blocks().clear(); }
+
+FarPtr far_alloc(size_t bytes) {
+    uint32_t need = static_cast<uint32_t>((bytes + 15) / 16);
+    if (need == 0) need = 1;
+    auto& blocks = heap_blocks();
+    uint32_t at = HEAP_FIRST;
+    size_t i = 0;
+    for (; i < blocks.size(); ++i) {
+        if (blocks[i].seg - at >= need) break;
+        at = blocks[i].seg + blocks[i].paragraphs;
+    }
+    if (at + need > HEAP_END) return {0, 0};
+    blocks.insert(blocks.begin() + static_cast<long>(i), Block{at, need});
+    return {static_cast<uint16_t>(at), 0};
+}
+
+void far_free(FarPtr block) {
+    auto& blocks = heap_blocks();
+    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+        if (it->seg == block.seg) {
+            blocks.erase(it);
+            return;
+        }
+    }
+}
 
 }  // namespace vyx::pc

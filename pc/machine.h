@@ -2,6 +2,7 @@
 // idle rule, and the small interface through which a host shows it.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -168,4 +169,12 @@ void reset_stats();
 int at_exit(void (*fn)());
 [[noreturn]] void program_exit(int status);
 
+}  // namespace vyx::pc
+
+namespace vyx::pc {
+// Conventional memory for buffers that a BIOS or driver service reaches
+// through a far address (ES:DX): paragraph-aligned blocks from a small heap.
+// Returns {0, 0} when no block of that size is free.
+FarPtr far_alloc(size_t bytes);
+void far_free(FarPtr block);
 }  // namespace vyx::pc

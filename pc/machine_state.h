@@ -39,6 +39,9 @@ struct Machine {
 // The one machine. Powers on with the default host at first use.
 Machine& machine();
 
+// Frees every far_alloc block (power-on).
+void reset_far_heap();
+
 // Polls in a row that make the program idle.
 constexpr unsigned IDLE_THRESHOLD = 3;
 
