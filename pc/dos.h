@@ -19,3 +19,10 @@ void console_write(uint8_t ch);
 int run_command(const char* command_line);
 
 }  // namespace vyx::pc
+
+namespace vyx::pc {
+// The video BIOS tells the console log that the screen was cleared (a set
+// mode, or a scroll that blanks the whole page), so what the program wrote
+// before no longer shows.
+void console_screen_cleared();
+}  // namespace vyx::pc

@@ -19,3 +19,6 @@ void stdout_write(const char* data, size_t n) { out_log.append(data, n); }
 const std::string& stdout_log() { return out_log; }
 const std::string& console_since_clear() { return since_clear; }
 }  // namespace vyx::pc
+namespace vyx::pc {
+void console_screen_cleared() {}
+}  // namespace vyx::pc
