@@ -10,5 +10,6 @@ char print_buf[PRINT_BUF_SIZE];
 int box_fg = 7;
 int box_bg = 0;
 int box_style = 0;
+void (*video_exit_routine)() = nullptr;
 
 }  // namespace vyx

@@ -34,6 +34,10 @@ struct VideoState {
 
 extern VideoState video;
 
+// The exit routine video_init registers when asked to: the window layer
+// sets it to wclose_all, so windows left open are closed at program end.
+extern void (*video_exit_routine)();
+
 void video_init(int register_exit);
 // Re-reads the BIOS mode; rows and columns of the screen. 1 in a text mode.
 int video_query(int* rows, int* cols);
