@@ -1,0 +1,31 @@
+// tmenu: a bar of labels in pages on one row inside a frame, with a highlight
+// bar. It leaves only with a choice; Esc, Home and the right button go back
+// to the first page.
+#include "menu/menu_common.h"
+
+namespace vyx {
+
+using namespace menu_detail;
+
+Window* tmenu_open(BarMenu* m) { return bar_open<TmenuItem>(m, tmenu_draw); }
+
+void tmenu_draw(BarMenu* m) {
+    if (!m->win) return;
+    pointer_hide();
+    draw_labels<TmenuItem>(m);
+    pointer_show();
+}
+
+void tmenu_mark(BarMenu* m, int old_item) {
+    if (!m->win) return;
+    pointer_hide();
+    move_highlight<TmenuItem>(m, old_item);
+    pointer_show();
+}
+
+int tmenu(BarMenu* m) {
+    static constexpr BarKind kind{tmenu_draw, tmenu_mark, false};
+    return bar_run<TmenuItem>(m, kind);
+}
+
+}  // namespace vyx
