@@ -1,0 +1,405 @@
+#include "host/terminal/key_decoder.h"
+
+#include <array>
+#include <cstdio>
+
+namespace vyx::host {
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+constexpr uint8_t CTRL_C = 0x03;
+// Longest control sequence worth waiting for; anything longer is noise.
+constexpr size_t MAX_SEQUENCE = 64;
+
+// ---------------------------------------------------------------- the US keyboard
+
+// Each key of the typewriter area: its two characters and its scan code.
+struct KeyCap {
+    char plain, shifted;
+    uint8_t scan;
+};
+constexpr KeyCap KEYCAPS[] = {
+    {'`', '~', 0x29},  {'1', '!', 0x02}, {'2', '@', 0x03},  {'3', '#', 0x04}, {'4', '$', 0x05},
+    {'5', '%', 0x06},  {'6', '^', 0x07}, {'7', '&', 0x08},  {'8', '*', 0x09}, {'9', '(', 0x0A},
+    {'0', ')', 0x0B},  {'-', '_', 0x0C}, {'=', '+', 0x0D},  {'q', 'Q', 0x10}, {'w', 'W', 0x11},
+    {'e', 'E', 0x12},  {'r', 'R', 0x13}, {'t', 'T', 0x14},  {'y', 'Y', 0x15}, {'u', 'U', 0x16},
+    {'i', 'I', 0x17},  {'o', 'O', 0x18}, {'p', 'P', 0x19},  {'[', '{', 0x1A}, {']', '}', 0x1B},
+    {'a', 'A', 0x1E},  {'s', 'S', 0x1F}, {'d', 'D', 0x20},  {'f', 'F', 0x21}, {'g', 'G', 0x22},
+    {'h', 'H', 0x23},  {'j', 'J', 0x24}, {'k', 'K', 0x25},  {'l', 'L', 0x26}, {';', ':', 0x27},
+    {'\'', '"', 0x28}, {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
+    {'v', 'V', 0x2F},  {'b', 'B', 0x30}, {'n', 'N', 0x31},  {'m', 'M', 0x32}, {',', '<', 0x33},
+    {'.', '>', 0x34},  {'/', '?', 0x35}, {' ', ' ', 0x39},
+};
+static_assert(std::size(KEYCAPS) == 48);
+
+// Scan code of every printable ASCII character (0 for the others).
+constexpr std::array<uint8_t, 128> make_scan_table() {
+    std::array<uint8_t, 128> t{};
+    for (const KeyCap& k : KEYCAPS) {
+        t[static_cast<uint8_t>(k.plain)] = k.scan;
+        t[static_cast<uint8_t>(k.shifted)] = k.scan;
+    }
+    return t;
+}
+constexpr auto SCAN = make_scan_table();
+static_assert(SCAN['a'] == 0x1E && SCAN['Z'] == 0x2C && SCAN['~'] == 0x29);
+
+constexpr uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
+
+// Alt with a typewriter key: no character, and the digit row has scan codes
+// of its own (Alt-1 78h .. Alt-= 83h). Alt-Space keeps its space.
+uint16_t alt_word(uint8_t ch) {
+    if (ch == ' ') return word(0x39, ' ');
+    uint8_t scan = ch < 128 ? SCAN[ch] : 0;
+    if (scan == 0) return 0;
+    if (scan >= 0x02 && scan <= 0x0D) scan = static_cast<uint8_t>(scan + 0x76);
+    return word(scan, 0);
+}
+
+// ---------------------------------------------------------------- keys without a character
+
+enum Named {
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    UP, DOWN, RIGHT, LEFT, HOME, END, INS, DEL, PGUP, PGDN,
+    NAMED_COUNT
+};
+
+// The BIOS words of each key alone and with Shift, Ctrl or Alt (the
+// enhanced keyboard's words; the grey keys give the same as the keypad's).
+struct NamedWords {
+    uint16_t plain, shift, ctrl, alt;
+};
+constexpr NamedWords NAMED[] = {
+    //  plain   shift   ctrl    alt
+    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
+    {0x3C00, 0x5500, 0x5F00, 0x6900},  // F2
+    {0x3D00, 0x5600, 0x6000, 0x6A00},  // F3
+    {0x3E00, 0x5700, 0x6100, 0x6B00},  // F4
+    {0x3F00, 0x5800, 0x6200, 0x6C00},  // F5
+    {0x4000, 0x5900, 0x6300, 0x6D00},  // F6
+    {0x4100, 0x5A00, 0x6400, 0x6E00},  // F7
+    {0x4200, 0x5B00, 0x6500, 0x6F00},  // F8
+    {0x4300, 0x5C00, 0x6600, 0x7000},  // F9
+    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
+    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
+    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
+    {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
+    {0x5000, 0x5000, 0x9100, 0xA000},  // Down
+    {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
+    {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
+    {0x4700, 0x4700, 0x7700, 0x9700},  // Home
+    {0x4F00, 0x4F00, 0x7500, 0x9F00},  // End
+    {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
+    {0x5300, 0x5300, 0x9300, 0xA300},  // Del
+    {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
+    {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
+};
+static_assert(std::size(NAMED) == NAMED_COUNT);
+
+// xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
+uint16_t named_word(Named k, int modifier) {
+    const NamedWords& w = NAMED[k];
+    int bits = modifier > 1 ? modifier - 1 : 0;
+    if (bits & 4) return w.ctrl;
+    if (bits & (2 | 8)) return w.alt;
+    if (bits & 1) return w.shift;
+    return w.plain;
+}
+
+// The number in "ESC [ n ~".
+int tilde_key(int n) {
+    switch (n) {
+        case 1: case 7: return HOME;
+        case 2: return INS;
+        case 3: return DEL;
+        case 4: case 8: return END;
+        case 5: return PGUP;
+        case 6: return PGDN;
+        case 11: case 12: case 13: case 14: case 15: return F1 + (n - 11);
+        case 17: case 18: case 19: case 20: case 21: return F6 + (n - 17);
+        case 23: return F11;
+        case 24: return F12;
+        default: return -1;
+    }
+}
+
+// The final letter of "ESC [ A" or "ESC O A".
+int letter_key(uint8_t final_byte) {
+    switch (final_byte) {
+        case 'A': return UP;
+        case 'B': return DOWN;
+        case 'C': return RIGHT;
+        case 'D': return LEFT;
+        case 'H': return HOME;
+        case 'F': return END;
+        case 'P': return F1;
+        case 'Q': return F2;
+        case 'R': return F3;
+        case 'S': return F4;
+        default: return -1;
+    }
+}
+
+bool is_param(uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool is_intermediate(uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+bool is_final(uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
+// Up to four numeric parameters; missing ones are 0.
+struct Params {
+    std::array<int, 4> v{};
+    int count = 0;
+    char prefix = 0;  // a private marker such as '<' or '?'
+};
+
+Params parse_params(std::string_view s) {
+    Params p;
+    size_t i = 0;
+    if (!s.empty() && (s[0] == '<' || s[0] == '?' || s[0] == '>' || s[0] == '=')) p.prefix = s[i++];
+    if (i < s.size()) p.count = 1;
+    for (; i < s.size(); ++i) {
+        char c = s[i];
+        if (c == ';') {
+            if (p.count < 4) ++p.count;
+        } else if (c >= '0' && c <= '9' && p.count <= 4) {
+            int& n = p.v[static_cast<size_t>(p.count - 1)];
+            if (n < 100000) n = n * 10 + (c - '0');
+        }
+    }
+    return p;
+}
+
+int driver_button(int terminal_button) {
+    switch (terminal_button & 3) {
+        case 0: return 0;  // left
+        case 1: return 2;  // middle
+        case 2: return 1;  // right
+        default: return TermEvent::ALL_BUTTONS;
+    }
+}
+
+// A mouse report: `code` is the terminal's button byte (+32 motion, +64
+// wheel), x and y its 1-based cell. `release` is SGR's final 'm'.
+void mouse_report(int code, int x, int y, bool sgr, bool release, std::vector<TermEvent>& out) {
+    int row = y > 0 ? y - 1 : 0, col = x > 0 ? x - 1 : 0;
+    bool motion = code & 32, wheel = code & 64;
+    int button = driver_button(code);
+    if (motion || wheel || (sgr && button == TermEvent::ALL_BUTTONS)) {
+        out.push_back(TermEvent::mouse(row, col, -1, false));
+        return;
+    }
+    out.push_back(TermEvent::mouse(row, col, button, !release && button != TermEvent::ALL_BUTTONS));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- decoder
+
+uint16_t KeyDecoder::byte_key(uint8_t b) const {
+    if (b == 0x7F || b == options_.erase) return word(0x0E, 0x08);  // Backspace
+    switch (b) {
+        case 0x00: return word(0x03, 0x00);  // Ctrl-@ (Ctrl-2)
+        case 0x08: return word(0x23, 0x08);  // Ctrl-H
+        case 0x09: return word(0x0F, 0x09);  // Tab
+        case 0x0A: return word(0x1C, 0x0A);  // Ctrl-Enter (Ctrl-J)
+        case 0x0D: return word(0x1C, 0x0D);  // Enter
+        case 0x1B: return word(0x01, 0x1B);  // Esc
+        case 0x1C: return word(0x2B, 0x1C);  // Ctrl-backslash
+        case 0x1D: return word(0x1B, 0x1D);  // Ctrl-]
+        case 0x1E: return word(0x07, 0x1E);  // Ctrl-^ (Ctrl-6)
+        case 0x1F: return word(0x0C, 0x1F);  // Ctrl-_ (Ctrl-minus)
+        default: break;
+    }
+    if (b >= 0x01 && b <= 0x1A) return word(SCAN['a' + b - 1], b);  // Ctrl-letter
+    if (b < 0x80 && SCAN[b] != 0) return word(SCAN[b], b);
+    return 0;
+}
+
+void KeyDecoder::feed(std::string_view bytes, uint64_t now_ns, std::vector<TermEvent>& out) {
+    if (bytes.empty()) return;
+    if (held_.empty()) held_since_ = now_ns;
+    held_.append(bytes);
+    decode(false, out);
+    if (!held_.empty() && held_.size() <= bytes.size()) held_since_ = now_ns;
+}
+
+void KeyDecoder::expire(uint64_t now_ns, std::vector<TermEvent>& out) {
+    if (held_.empty() || now_ns < deadline()) return;
+    decode(true, out);
+}
+
+uint64_t KeyDecoder::deadline() const {
+    return held_.empty() ? UINT64_MAX : held_since_ + options_.esc_timeout_ns;
+}
+
+void KeyDecoder::decode(bool force, std::vector<TermEvent>& out) {
+    size_t i = 0;
+    while (i < held_.size()) {
+        size_t used = decode_one(i, force, out);
+        if (used == 0) break;
+        i += used;
+    }
+    held_.erase(0, i);
+}
+
+size_t KeyDecoder::decode_one(size_t i, bool force, std::vector<TermEvent>& out) {
+    auto b = static_cast<uint8_t>(held_[i]);
+    if (b == ESC) return decode_escape(i, force, out);
+    if (b == CTRL_C) {
+        out.push_back(TermEvent::brk());
+        return 1;
+    }
+    if (b >= 0x80) {
+        if (options_.utf8) return decode_utf8(i, force, out);
+        int code = options_.to_cp437 ? options_.to_cp437(b) : -1;
+        if (code > 0) out.push_back(TermEvent::key(static_cast<uint16_t>(code & 0xFF)));
+        return 1;
+    }
+    if (uint16_t w = byte_key(b)) out.push_back(TermEvent::key(w));
+    return 1;
+}
+
+size_t KeyDecoder::decode_escape(size_t i, bool force, std::vector<TermEvent>& out) {
+    if (i + 1 >= held_.size()) {
+        if (!force) return 0;
+        out.push_back(TermEvent::key(word(0x01, ESC)));
+        return 1;
+    }
+    auto next = static_cast<uint8_t>(held_[i + 1]);
+    if (next == '[') return decode_csi(i, force, out);
+    if (next == 'O') return decode_ss3(i, force, out);
+    uint16_t alt = 0;
+    if (next == 0x7F || next == options_.erase) alt = word(0x0E, 0);  // Alt-Backspace
+    else if (next == 0x0D) alt = word(0x1C, 0);                      // Alt-Enter
+    else if (next == 0x09) alt = word(0xA5, 0);                      // Alt-Tab
+    else if (next >= 0x20 && next < 0x7F) alt = alt_word(next);
+    if (alt == 0) {
+        // Esc followed by a key that has no Alt form: two keys.
+        out.push_back(TermEvent::key(word(0x01, ESC)));
+        return 1;
+    }
+    out.push_back(TermEvent::key(alt));
+    return 2;
+}
+
+size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out) {
+    const size_t start = i + 2;
+    // Not a sequence after all: the Esc and '[' typed as Alt-[.
+    auto not_a_sequence = [&] {
+        out.push_back(TermEvent::key(alt_word('[')));
+        return size_t{2};
+    };
+    if (start >= held_.size()) return force ? not_a_sequence() : 0;
+
+    // The linux console's F1-F5: ESC [ [ A .. E.
+    if (held_[start] == '[') {
+        if (start + 1 >= held_.size()) return force ? not_a_sequence() : 0;
+        char f = held_[start + 1];
+        if (f >= 'A' && f <= 'E') out.push_back(TermEvent::key(named_word(static_cast<Named>(F1 + (f - 'A')), 1)));
+        return 4;
+    }
+    // X10 mouse: ESC [ M and three bytes, each value + 32.
+    if (held_[start] == 'M') {
+        if (start + 3 >= held_.size()) return force ? not_a_sequence() : 0;
+        auto at = [&](size_t k) { return static_cast<uint8_t>(held_[start + k]) - 32; };
+        mouse_report(at(1), at(2), at(3), false, false, out);
+        return 6;
+    }
+
+    size_t j = start;
+    while (j < held_.size() && is_param(static_cast<uint8_t>(held_[j]))) ++j;
+    while (j < held_.size() && is_intermediate(static_cast<uint8_t>(held_[j]))) ++j;
+    if (j >= held_.size()) {
+        if (j - i > MAX_SEQUENCE) return not_a_sequence();
+        return force ? not_a_sequence() : 0;
+    }
+    auto final_byte = static_cast<uint8_t>(held_[j]);
+    if (!is_final(final_byte)) return not_a_sequence();
+    const size_t used = j + 1 - i;
+    Params p = parse_params(std::string_view(held_).substr(start, j - start));
+    int modifier = p.count >= 2 ? p.v[1] : 1;
+
+    if (p.prefix == '<') {
+        if ((final_byte == 'M' || final_byte == 'm') && p.count >= 3)
+            mouse_report(p.v[0], p.v[1], p.v[2], true, final_byte == 'm', out);
+        return used;
+    }
+    if (p.prefix != 0) return used;  // replies to queries: not keys
+
+    int named = -1;
+    if (final_byte == '~') {
+        // xterm's "modifyOtherKeys": ESC [ 27 ; modifier ; character ~
+        if (p.v[0] == 27 && p.count >= 3) {
+            int bits = modifier - 1, ch = p.v[2];
+            uint16_t w = 0;
+            if (ch == 0x0D) w = (bits & 4) ? word(0x1C, 0x0A) : (bits & 2) ? word(0x1C, 0) : word(0x1C, 0x0D);
+            else if (ch == 0x09) w = (bits & 4) ? word(0x94, 0) : (bits & 1) ? word(0x0F, 0) : word(0x0F, 0x09);
+            else if (ch < 0x80 && (bits & 2)) w = alt_word(static_cast<uint8_t>(ch));
+            else if (ch < 0x80 && (bits & 4) && ch >= '@') w = byte_key(static_cast<uint8_t>(ch & 0x1F));
+            else if (ch > 0 && ch < 0x80) w = byte_key(static_cast<uint8_t>(ch));
+            if (w) out.push_back(TermEvent::key(w));
+            return used;
+        }
+        named = tilde_key(p.v[0]);
+    } else if (final_byte == 'Z') {
+        out.push_back(TermEvent::key(word(0x0F, 0)));  // Shift-Tab
+        return used;
+    } else {
+        named = letter_key(final_byte);
+    }
+    if (named >= 0) out.push_back(TermEvent::key(named_word(static_cast<Named>(named), modifier)));
+    return used;
+}
+
+size_t KeyDecoder::decode_ss3(size_t i, bool force, std::vector<TermEvent>& out) {
+    size_t j = i + 2;
+    int modifier = 0;
+    while (j < held_.size() && held_[j] >= '0' && held_[j] <= '9') modifier = modifier * 10 + (held_[j++] - '0');
+    if (j >= held_.size() || j - i > 6) {
+        if (!force && j - i <= 6) return 0;
+        out.push_back(TermEvent::key(alt_word('O')));
+        return 2;
+    }
+    auto final_byte = static_cast<uint8_t>(held_[j]);
+    if (final_byte == 'M') {
+        out.push_back(TermEvent::key(word(0x1C, 0x0D)));  // keypad Enter
+    } else if (int named = letter_key(final_byte); named >= 0) {
+        out.push_back(TermEvent::key(named_word(static_cast<Named>(named), modifier ? modifier : 1)));
+    }
+    return j + 1 - i;
+}
+
+size_t KeyDecoder::decode_utf8(size_t i, bool force, std::vector<TermEvent>& out) {
+    auto b = static_cast<uint8_t>(held_[i]);
+    size_t len = b >= 0xF0 && b < 0xF8 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+    if (b >= 0xF8) len = 0;
+    if (len == 0) return 1;  // not a lead byte
+    char32_t c = b & (0x7F >> len);
+    for (size_t k = 1; k < len; ++k) {
+        if (i + k >= held_.size()) return force ? 1 : 0;
+        auto cb = static_cast<uint8_t>(held_[i + k]);
+        if ((cb & 0xC0) != 0x80) return k;  // broken sequence: drop what came before
+        c = c << 6 | (cb & 0x3F);
+    }
+    int code = options_.to_cp437 ? options_.to_cp437(c) : -1;
+    if (code > 0) out.push_back(TermEvent::key(static_cast<uint16_t>(code & 0xFF)));
+    return len;
+}
+
+std::string describe(const TermEvent& e) {
+    char text[64];
+    static const char* const names[] = {"left", "right", "middle", "all"};
+    switch (e.kind) {
+        case TermEvent::Kind::KEY: std::snprintf(text, sizeof text, "key %04Xh", e.bios); break;
+        case TermEvent::Kind::BREAK: std::snprintf(text, sizeof text, "break"); break;
+        case TermEvent::Kind::MOUSE:
+            if (e.button < 0) std::snprintf(text, sizeof text, "mouse %d,%d move", e.row, e.col);
+            else
+                std::snprintf(text, sizeof text, "mouse %d,%d %s %s", e.row, e.col,
+                              names[e.button & 3], e.down ? "down" : "up");
+            break;
+    }
+    return text;
+}
+
+}  // namespace vyx::host
