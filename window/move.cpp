@@ -1,0 +1,63 @@
+// Moving a window with its contents, and scrolling its contents.
+#include "video/scroll.h"
+#include "video/video.h"
+#include "window/stack_internal.h"
+#include "window/window.h"
+
+namespace vyx {
+
+void w_clamp(Window* w, int top, int left, int columns, int rows) {
+    const int h = w->bottom - w->top, wd = w->right - w->left;
+    if (top < 1) top = 1;
+    if (left < 1) left = 1;
+    if (left + wd > columns) left = columns - wd;
+    if (top + h > rows) top = rows - h;
+    w->top = static_cast<int16_t>(top);
+    w->left = static_cast<int16_t>(left);
+    w->bottom = static_cast<int16_t>(top + h);
+    w->right = static_cast<int16_t>(left + wd);
+}
+
+// Refused (0, nothing changed) besides outside a text mode: a null window, a
+// window larger than the screen (no place keeps it whole), and a move that
+// would need memory for the cells of the windows in the way and finds none,
+// so that a window is never recorded at a place where its cells are not.
+int wmove(Window* w, int top, int left) {
+    int rows = 0, cols = 0;
+    if (!video_query(&rows, &cols) || w == nullptr) return 0;
+    if (w->bottom - w->top + 1 > rows || w->right - w->left + 1 > cols) return 0;
+    if (w->hidden == 1) {
+        w_clamp(w, top, left, cols, rows);
+        return 1;
+    }
+    if (!w_prepare_lift(w, SelfBuffer::ALWAYS)) return 0;
+    if (w_lift(w)) {
+        w_stash(w, 2);
+        w_restore_lifted(w->above);
+    } else {
+        w_stash(w, 2);
+    }
+    w_clamp(w, top, left, cols, rows);
+    w_unstash(w, 2);
+    w_detach(w);
+    w_attach(w);
+    w_renumber();
+    return 1;
+}
+
+// A window with nothing inside its frame has nothing to scroll there: asked
+// to scroll inside, it is refused.
+int wscroll(Window* w, int inside, int n) {
+    int rows = 0, cols = 0;
+    if (!video_query(&rows, &cols) || w == nullptr || w->hidden != 0) return 0;
+    const int edge = inside != 0 ? 1 : 0;
+    const int top = w->top + edge, left = w->left + edge;
+    const int bottom = w->bottom - edge, right = w->right - edge;
+    if (bottom < top || right < left) return 0;
+    const int fg = w->attr & 15, bg = (w->attr & 240) / 16;
+    WorkPageScope on_window_page(w);
+    if (!w_raise(w)) return 0;
+    return qscroll(top, left, bottom, right, fg, bg, n);
+}
+
+}  // namespace vyx
