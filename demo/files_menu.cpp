@@ -1,0 +1,128 @@
+// The Files menu (a pull-down under the bar's "Files" label) and the quick
+// reference: both show a command's console output caught into a window.
+#include "demo/demo.h"
+
+namespace vyx::demo {
+
+// ---------------------------------------------------------------- record
+
+namespace {
+
+constexpr PopupItem files_items[] = {
+    {'L', " Load        "}, {'N', " New         "}, {'S', " Save        "},
+    {'W', " Write to ..."}, {'D', " Directory   "}, {'H', " sHell       "},
+    {'Q', " Quit        "}, {0, nullptr},
+};
+
+constexpr PopupMenu FILES_POPUP_START = {
+    nullptr, 3, 2, 11, 17, 14, 1,   // yellow on blue
+    1, 7, 1,                        // frame style 1, light grey on blue
+    "", 0, 2, 1, 7,                 // no title; title colours blue on light grey
+    14, 5,                          // bar: yellow on magenta
+    0, files_items,
+};
+
+// The action number of each hotkey that starts one; -1 for the others.
+int action_of(int key) {
+    switch (key) {
+        case 'L': return 0;
+        case 'N': return 1;
+        case 'S': return 2;
+        case 'W': return 3;
+        case 'D': return 4;
+        case 'H': return 5;
+        default: return -1;
+    }
+}
+
+// A placeholder names the call it stands for on row 12 until any key or
+// button, then blanks exactly that text.
+int placeholder(const char* text, const char* blanks) {
+    hide_mouse();
+    qputs(12, CENTER, 15, 0, text);
+    show_mouse();
+    wait_any_key();
+    hide_mouse();
+    qputs(12, CENTER, 15, 0, blanks);
+    show_mouse();
+    return 0;
+}
+
+}  // namespace
+
+PopupMenu files_popup = FILES_POPUP_START;
+
+void reset_files_records() { files_popup = FILES_POPUP_START; }
+
+// ---------------------------------------------------------------- the menu and its actions
+
+void files_menu() {
+    hide_mouse();
+    Window* w = popup_open(&files_popup);
+    show_mouse();
+    // The popup runs only in its window; without one the menu simply ends.
+    int key = 0;
+    while (w != nullptr && key != 'Q' && key != KEY_ESC) {
+        key = popup(&files_popup);
+        int action = action_of(key);
+        if (action >= 0) files_action(action);
+    }
+    hide_mouse();
+    files_popup.win = wclose(w);
+    show_mouse();
+}
+
+int files_action(int n) {
+    switch (n) {
+        case 0: return file_Load();
+        case 1: return file_New();
+        case 2: return file_Save();
+        case 3: return file_Write();
+        case 4: return show_directory();
+        case 5: return go_sHell();
+        default: return 99;
+    }
+}
+
+int file_Load() { return placeholder("file_Load()", "           "); }
+int file_New() { return placeholder("file_New()", "          "); }
+int file_Save() { return placeholder("file_Save()", "           "); }
+int file_Write() { return placeholder("file_Write()", "            "); }
+int go_sHell() { return placeholder("go_sHell()", "          "); }
+
+int show_directory() {
+    hide_mouse();
+    // Frame style and title colours stay as the Files popup set them.
+    set_frame_colors(14, 1);
+    Window* w = wframe(1, 18, 25, 59, 7, 1);
+    wtitle(w, 1, 1, " CURRENT DIRECTORY ");
+    con_hook();
+    crt::system("dir /p");
+    crt::puts("====== nifty! any key to return ======");
+    con_unhook();
+    show_mouse();
+    wait_any_key();
+    hide_mouse();
+    wclose(w);
+    show_mouse();
+    return 0;
+}
+
+void quick_ref() {
+    hide_mouse();
+    set_frame_colors(14, 1);
+    set_title_colors(7, 4);
+    Window* w = wframe(1, 1, 20, 80, 7, 1);
+    wtitle(w, 0, 2, " VYX_QREF.TXT ");
+    con_hook();
+    crt::system("type vyx_qref.txt");
+    crt::puts("====== wow! any key to return ======");
+    // The wait keeps the hook and the hidden mouse cursor: nothing else can
+    // write into the window meanwhile.
+    wait_any_key();
+    con_unhook();
+    wclose(w);
+    show_mouse();
+}
+
+}  // namespace vyx::demo
