@@ -29,11 +29,21 @@ inline uint8_t* writable(Machine& m, uint32_t lin) {
     return nullptr;
 }
 
-inline uint8_t read_byte(Machine& m, uint32_t lin) {
-    if (lin < VIDEO_AREA_START) {
-        if (lin - TICK_FIRST <= TICK_LAST - TICK_FIRST && m.tick_read_hook) m.tick_read_hook();
-        return m.ram[lin];
+// A read that touches the tick count (0040:006C-0070) lets the timer bring
+// it up to date once, before any of its bytes is taken: one read is one
+// poll, and a multi-byte read never mixes bytes of two counts.
+inline void before_read(Machine& m, FarPtr p, size_t bytes) {
+    if (!m.tick_read_hook) return;
+    for (size_t i = 0; i < bytes; ++i) {
+        if ((p + unsigned(i)).linear() - TICK_FIRST <= TICK_LAST - TICK_FIRST) {
+            m.tick_read_hook();
+            return;
+        }
     }
+}
+
+inline uint8_t read_byte(Machine& m, uint32_t lin) {
+    if (lin < VIDEO_AREA_START) return m.ram[lin];
     if (lin - m.video_base < m.video_size) return m.vram[lin - m.video_base];
     if (lin >= ROM_START) return m.ram[lin];
     return 0xFF;
@@ -61,20 +71,28 @@ inline bool in_video(const Machine& m, FarPtr p) {
 
 }  // namespace
 
-uint8_t peekb(FarPtr p) {
-    Machine& m = machine();
-    return read_byte(m, p.linear());
-}
-
-uint16_t peekw(FarPtr p) {
-    Machine& m = machine();
+inline uint16_t read_word(Machine& m, FarPtr p) {
     uint8_t lo = read_byte(m, p.linear());
     uint8_t hi = read_byte(m, (p + 1).linear());
     return static_cast<uint16_t>(lo | (hi << 8));
 }
 
+uint8_t peekb(FarPtr p) {
+    Machine& m = machine();
+    before_read(m, p, 1);
+    return read_byte(m, p.linear());
+}
+
+uint16_t peekw(FarPtr p) {
+    Machine& m = machine();
+    before_read(m, p, 2);
+    return read_word(m, p);
+}
+
 uint32_t peekd(FarPtr p) {
-    return peekw(p) | (uint32_t(peekw(p + 2)) << 16);
+    Machine& m = machine();
+    before_read(m, p, 4);
+    return read_word(m, p) | (uint32_t(read_word(m, p + 2)) << 16);
 }
 
 void pokeb(FarPtr p, uint8_t v) {
@@ -99,10 +117,11 @@ void read_words(FarPtr src, uint16_t* dst, size_t count) {
         m.stats.cells_read += count;
         return;
     }
+    before_read(m, src, count * 2);
     for (size_t i = 0; i < count; ++i) {
         FarPtr p = src + unsigned(i * 2);
         if (in_video(m, p)) ++m.stats.cells_read;
-        dst[i] = peekw(p);
+        dst[i] = read_word(m, p);
     }
 }
 
