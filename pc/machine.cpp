@@ -90,6 +90,7 @@ void power_on(Host& host, const Config& config) {
     if (config.mouse) install_mouse_driver();
     install_dos_streams();
     install_dos();
+    host.powered_on();
     reset_stats();
 }
 

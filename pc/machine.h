@@ -57,6 +57,9 @@ class Host {
     virtual void idle(uint64_t deadline_ns, unsigned waiting) = 0;
     // A good moment to show the screen.
     virtual void present() {}
+    // Power-on has installed every service: the host attaches the program's
+    // standard streams and its devices here.
+    virtual void powered_on() {}
     // The program ends with `status` after its exit routines have run. Must
     // not return (the headless host throws ProgramExit).
     [[noreturn]] virtual void exit(int status);
