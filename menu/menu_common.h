@@ -175,10 +175,11 @@ struct BarKind {
 constexpr int ESCAPED = 27;
 
 // Runs a bar menu until the user chooses; the chosen item's hotkey, or
-// ESCAPED when the kind lets Esc leave. A menu with no item at all returns
-// 0 at once, since nothing could ever be chosen.
+// ESCAPED when the kind lets Esc leave. A record that is not open, and a
+// menu with no item at all, return 0 at once: nothing could be chosen.
 template <class Item>
 int bar_run(BarMenu* m, const BarKind& kind) {
+    if (!m->win) return 0;
     pointer_hide();
     wstack(m->win, WSTACK_RAISE);
     pointer_show();

@@ -147,7 +147,9 @@ int picklist_click(int row, int col, PickList* m) {
     return NOT_CHOSEN;
 }
 
+// A record that is not open chooses nothing.
 int picklist(PickList* m) {
+    if (!m->win) return NOT_CHOSEN;
     pointer_hide();
     wstack(m->win, WSTACK_RAISE);
     pointer_show();

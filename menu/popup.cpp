@@ -64,7 +64,9 @@ int popup_mark(PopupMenu* m, int n) {
     return n;
 }
 
+// A record that is not open gives 0: nothing could be chosen.
 int popup(PopupMenu* m) {
+    if (!m->win) return 0;
     const int last = count_items(m) - 1;
     pointer_hide();
     wstack(m->win, WSTACK_RAISE);

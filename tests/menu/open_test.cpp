@@ -23,44 +23,51 @@ Record record(int style) {
     return m;
 }
 
-// Each kind opened from a record whose settings depend on `style`.
+BarMenu tbar, lbar;
+PopupMenu popup_menu;
+PickList pick_list;
+
+// Each kind opened from a record whose settings depend on `style`, and run
+// on that record.
 struct Kind {
     const char* name;
     Window* (*open)(int style, Window** win_field);
+    int (*run)();
+    int not_open_result;  // what running a record that did not open gives
 };
 const Kind kinds[] = {
     {"tmenu",
      [](int style, Window** f) {
-         static BarMenu m;
-         m = record<BarMenu>(style), m.pages = tpages;
-         Window* w = tmenu_open(&m);
-         *f = m.win;
+         tbar = record<BarMenu>(style), tbar.pages = tpages;
+         Window* w = tmenu_open(&tbar);
+         *f = tbar.win;
          return w;
-     }},
+     },
+     [] { return tmenu(&tbar); }, 0},
     {"lmenu",
      [](int style, Window** f) {
-         static BarMenu m;
-         m = record<BarMenu>(style), m.pages = lpages;
-         Window* w = lmenu_open(&m);
-         *f = m.win;
+         lbar = record<BarMenu>(style), lbar.pages = lpages;
+         Window* w = lmenu_open(&lbar);
+         *f = lbar.win;
          return w;
-     }},
+     },
+     [] { return lmenu(&lbar); }, 0},
     {"popup",
      [](int style, Window** f) {
-         static PopupMenu m;
-         m = record<PopupMenu>(style), m.items = pitems;
-         Window* w = popup_open(&m);
-         *f = m.win;
+         popup_menu = record<PopupMenu>(style), popup_menu.items = pitems;
+         Window* w = popup_open(&popup_menu);
+         *f = popup_menu.win;
          return w;
-     }},
+     },
+     [] { return popup(&popup_menu); }, 0},
     {"picklist",
      [](int style, Window** f) {
-         static PickList m;
-         m = record<PickList>(style), m.picks = picks;
-         Window* w = picklist_open(&m);
-         *f = m.win;
+         pick_list = record<PickList>(style), pick_list.picks = picks;
+         Window* w = picklist_open(&pick_list);
+         *f = pick_list.win;
          return w;
-     }},
+     },
+     [] { return picklist(&pick_list); }, -1},
 };
 
 void expect_settings(int style) {
@@ -107,6 +114,8 @@ TEST(MenuOpen, RefusedWindowDrawsNothingButTakesTheSettings) {
         EXPECT_EQ(pc::stats().stray_writes, stray);
         EXPECT_EQ(mouse_hidden, 1) << "a pointer hidden before stays hidden";
         expect_settings(1);
+        // Running the record that did not open waits for nothing.
+        EXPECT_EQ(k.run(), k.not_open_result);
     }
 }
 
