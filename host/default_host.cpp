@@ -1,9 +1,66 @@
-// Placeholder until the terminal host lands: every program runs headless.
+// The host a program gets when it simply uses the library: the terminal host
+// when there is a controlling terminal, headless otherwise, and the machine
+// the platform settings describe. The settings are environment variables:
+//   VYX_HOST     terminal | headless   (default: terminal when there is one)
+//   VYX_ADAPTER  mda | cga | ega | vga | mcga   (default: vga)
+//   VYX_MOUSE    1 | 0   (default: 1, a mouse driver is installed)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
 #include "host/headless.h"
+#include "host/terminal/terminal.h"
 
 namespace vyx::pc {
-Host& default_host(Config&) {
-    static host::Headless headless;
+
+namespace {
+
+// A program run with no terminal: virtual time, and no one to type. When it
+// waits for input that can never come, it ends instead of waiting forever.
+class ProgramHeadless : public host::Headless {
+  public:
+    void idle(uint64_t deadline_ns, unsigned waiting) override {
+        if (deadline_ns == NEVER && script_done()) {
+            std::fprintf(stderr, "vyx: no terminal, and the program waits for input (%s); ending it\n",
+                         host::describe_waiting(waiting).c_str());
+            program_exit(1);
+        }
+        host::Headless::idle(deadline_ns, waiting);
+    }
+    [[noreturn]] void exit(int status) override { std::exit(status); }
+};
+
+const char* setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != 0 ? v : nullptr;
+}
+
+void read_machine_settings(Config& config) {
+    if (const char* a = setting("VYX_ADAPTER")) {
+        if (!parse_adapter(a, config.adapter))
+            std::fprintf(stderr, "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n", a);
+    }
+    if (const char* m = setting("VYX_MOUSE")) config.mouse = std::strcmp(m, "0") != 0;
+}
+
+}  // namespace
+
+Host& default_host(Config& config) {
+    static std::unique_ptr<host::Terminal> terminal;
+    static ProgramHeadless headless;
+    read_machine_settings(config);
+
+    const char* choice = setting("VYX_HOST");
+    bool want_terminal = true;
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0) want_terminal = false;
+    else if (choice != nullptr && std::strcmp(choice, "terminal") != 0)
+        std::fprintf(stderr, "vyx: VYX_HOST=%s is not terminal or headless; choosing by the terminal\n", choice);
+    if (!want_terminal) return headless;
+    if (!terminal) terminal = host::Terminal::open();
+    if (terminal) return *terminal;
+    if (choice != nullptr) std::fprintf(stderr, "vyx: no usable terminal (is TERM set?); running headless\n");
     return headless;
 }
+
 }  // namespace vyx::pc

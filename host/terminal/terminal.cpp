@@ -1,0 +1,292 @@
+#include "host/terminal/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+
+#include "host/screen.h"
+#include "host/terminal/signals.h"
+#include "host/terminal/terminfo.h"
+#include "pc/devices.h"
+
+namespace vyx::host {
+
+namespace {
+
+uint64_t monotonic_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * pc::NS_PER_SECOND + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void write_all(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, data, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        data += k;
+        n -= static_cast<size_t>(k);
+    }
+}
+
+// A character typed that is not ASCII, as its code page 437 code.
+int unicode_to_cp437(char32_t c) {
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (cp437_to_unicode(static_cast<uint8_t>(b)) == c) return b;
+    for (int b = 0x01; b < 0x20; ++b)
+        if (cp437_to_unicode(static_cast<uint8_t>(b)) == c) return b;
+    return c == U'\u2302' ? 0x7F : -1;
+}
+
+// Standard input when it is a file or a pipe: read in blocks, handed out
+// a byte at a time.
+struct InputFile {
+    char buffer[4096];
+    ssize_t length = 0, next = 0;
+    int next_byte() {
+        if (next >= length) {
+            do length = ::read(0, buffer, sizeof buffer);
+            while (length < 0 && errno == EINTR);
+            next = 0;
+            if (length <= 0) {
+                length = 0;
+                return -1;
+            }
+        }
+        return static_cast<unsigned char>(buffer[next++]);
+    }
+};
+
+constexpr char MOUSE_ON[] = "\033[?1000h\033[?1003h\033[?1006h";
+
+termios shell_mode{};
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::open() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == 0 || !terminfo::known(type, fd)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<Terminal>(new Terminal(fd));
+}
+
+Terminal::Terminal(int tty_fd) : tty_fd_(tty_fd), clock_origin_(monotonic_ns()) {}
+
+Terminal::~Terminal() {
+    if (running_) stop();
+    ::close(tty_fd_);
+}
+
+uint64_t Terminal::now_ns() { return monotonic_ns() - clock_origin_; }
+
+// ---------------------------------------------------------------- start and stop
+
+void Terminal::powered_on() {
+    if (!running_) start();
+    attach_streams();
+    if (running_ && pc::mouse_installed()) write_all(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
+}
+
+void Terminal::start() {
+    tcgetattr(tty_fd_, &shell_mode);
+    // The handlers go in before ncurses starts, so it adds none of its own.
+    terminal_signals::install(tty_fd_, shell_mode, "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m");
+    if (!display_.start(tty_fd_)) {
+        terminal_signals::uninstall();
+        return;
+    }
+    terminal_signals::install(tty_fd_, shell_mode, display_.restore_bytes());
+    KeyDecoder::Options options;
+    options.erase = shell_mode.c_cc[VERASE] ? shell_mode.c_cc[VERASE] : 0x7F;
+    options.utf8 = display_.utf8();
+    options.to_cp437 = unicode_to_cp437;
+    decoder_ = KeyDecoder(options);
+    mouse_queue_.clear();
+    buttons_down_ = 0;
+    exiting_ = false;
+    running_ = true;
+    last_generation_ = 0;
+    next_frame_ = 0;
+}
+
+void Terminal::stop() {
+    running_ = false;
+    display_.stop();
+    tcsetattr(tty_fd_, TCSANOW, &shell_mode);
+    terminal_signals::uninstall();
+}
+
+void Terminal::attach_streams() {
+    if (!isatty(0)) {
+        auto file = std::make_shared<InputFile>();
+        pc::stdin_redirect([file] { return file->next_byte(); });
+    }
+    if (!isatty(1)) pc::stdout_redirect([](const char* data, size_t n) { write_all(1, data, n); });
+    else pc::stdout_to_console();
+}
+
+void Terminal::shutdown() {
+    if (!running_) return;
+    stop();
+    // What the program wrote to the console and still shows stays in the shell.
+    if (isatty(1)) {
+        const std::string& text = pc::console_since_clear();
+        write_all(1, text.data(), text.size());
+    }
+}
+
+void Terminal::exit(int status) {
+    if (running_) stop();
+    std::exit(status);
+}
+
+// ---------------------------------------------------------------- frames and polls
+
+void Terminal::present() {
+    if (!running_) return;
+    last_generation_ = pc::video_generation();
+    display_.draw();
+}
+
+void Terminal::on_poll() {
+    if (!running_) return;
+    if (terminal_signals::anything_pending()) handle_signals();
+    uint64_t now = now_ns();
+    if (now >= next_frame_) frame_check(now);
+}
+
+void Terminal::frame_check(uint64_t now) {
+    next_frame_ = now + FRAME_NS;
+    if (read_input(0)) handle_signals();
+    decoder_.expire(now, events_);
+    deliver(events_);
+    deliver_mouse();
+    if (pc::video_generation() != last_generation_) present();
+}
+
+void Terminal::handle_signals() {
+    if (terminal_signals::take_resize()) {
+        display_.resize();
+        present();
+    }
+    int sig = terminal_signals::take_exit_signal();
+    if (sig != 0 && !exiting_) {
+        exiting_ = true;
+        pc::program_exit(128 + sig);
+    }
+}
+
+void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
+    if (!running_) return;
+    handle_signals();
+    if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
+    if (deliver_mouse()) return;
+    if (pc::video_generation() != last_generation_) present();
+    for (;;) {
+        uint64_t now = now_ns();
+        decoder_.expire(now, events_);
+        if (deliver(events_) || deliver_mouse()) return;
+        if (now >= deadline_ns) return;
+        uint64_t wake = std::min(deadline_ns, decoder_.deadline());
+        if (!mouse_queue_.empty()) wake = std::min(wake, press_time_ + RELEASE_HOLD_NS);
+        bool woke = read_input(wake == pc::NEVER ? pc::NEVER : wake > now ? wake - now : 0);
+        if (woke) handle_signals();
+        if (deliver(events_)) return;
+    }
+}
+
+bool Terminal::read_input(uint64_t timeout_ns) {
+    pollfd p{tty_fd_, POLLIN, 0};
+    timespec limit{static_cast<time_t>(timeout_ns / pc::NS_PER_SECOND),
+                   static_cast<long>(timeout_ns % pc::NS_PER_SECOND)};
+    int n = ppoll(&p, 1, timeout_ns == pc::NEVER ? nullptr : &limit, nullptr);
+    if (n < 0) return errno == EINTR;
+    if (n == 0) return false;
+    if (p.revents & POLLIN) {
+        char bytes[4096];
+        ssize_t k = ::read(tty_fd_, bytes, sizeof bytes);
+        if (k > 0) {
+            decoder_.feed(std::string_view(bytes, static_cast<size_t>(k)), now_ns(), events_);
+            return true;
+        }
+        if (k < 0 && (errno == EINTR || errno == EAGAIN)) return true;
+    }
+    // The terminal is gone: end as on a hang-up.
+    if (!exiting_) raise(SIGHUP);
+    return true;
+}
+
+// ---------------------------------------------------------------- input to the PC
+
+bool Terminal::deliver(std::vector<TermEvent>& events) {
+    if (events.empty()) return false;
+    std::vector<TermEvent> batch;
+    batch.swap(events);
+    bool any = false;
+    for (const TermEvent& e : batch) {
+        switch (e.kind) {
+            case TermEvent::Kind::KEY:
+                pc::key_press(e.bios);
+                any = true;
+                break;
+            case TermEvent::Kind::BREAK:
+                // Ctrl-C ends the program as Ctrl-Break does under DOS.
+                if (!exiting_) {
+                    exiting_ = true;
+                    pc::program_exit(128 + SIGINT);
+                }
+                break;
+            case TermEvent::Kind::MOUSE:
+                if (pc::mouse_installed()) mouse_queue_.push_back(e);
+                break;
+        }
+    }
+    return deliver_mouse() || any;
+}
+
+bool Terminal::deliver_mouse() {
+    bool any = false;
+    while (!mouse_queue_.empty()) {
+        TermEvent e = mouse_queue_.front();
+        // A release waits until the program has looked at the mouse after
+        // the press, or for a while at most: the key reader takes a press
+        // whose button is already up for nothing.
+        if (e.button >= 0 && !e.down && !mouse_looked_at_ && now_ns() < press_time_ + RELEASE_HOLD_NS) break;
+        mouse_queue_.pop_front();
+        int row = 0, col = 0;
+        display_.screen_cell(e.row, e.col, row, col);
+        pc::mouse_move_cell(row, col);
+        any = true;
+        if (e.button < 0) continue;
+        if (e.down) {
+            unsigned bit = 1u << e.button;
+            if (buttons_down_ & bit) continue;
+            buttons_down_ |= bit;
+            pc::mouse_button(e.button, true);
+            press_time_ = now_ns();
+            mouse_looked_at_ = false;
+            continue;
+        }
+        for (int b = 0; b < 3; ++b) {
+            unsigned bit = 1u << b;
+            if ((e.button == b || e.button == TermEvent::ALL_BUTTONS) && (buttons_down_ & bit)) {
+                buttons_down_ &= ~bit;
+                pc::mouse_button(b, false);
+            }
+        }
+    }
+    return any;
+}
+
+}  // namespace vyx::host

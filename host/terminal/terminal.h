@@ -1,0 +1,75 @@
+// The terminal host: the emulated PC in a real terminal. Its screen is drawn
+// through ncurses on the controlling terminal, the terminal's keys and mouse
+// become the PC's keyboard and mouse, time is the real monotonic clock, and
+// while the program idles the host sleeps in poll(2) until input or the
+// next event. The terminal is given back as it was on every way out.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "host/terminal/display.h"
+#include "host/terminal/key_decoder.h"
+#include "pc/machine.h"
+
+namespace vyx::host {
+
+class Terminal : public pc::Host {
+  public:
+    // The frame period: a screen that changes is flushed at most this often
+    // (and at once whenever the program idles).
+    static constexpr uint64_t FRAME_NS = 1'000'000'000 / 60;
+    // A mouse release that came with its press waits this long at most for
+    // the program to look at the mouse, so a quick click is not lost.
+    static constexpr uint64_t RELEASE_HOLD_NS = 100'000'000;
+
+    // The terminal host on the controlling terminal (/dev/tty), or null when
+    // there is none or its type is unknown.
+    static std::unique_ptr<Terminal> open();
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    uint64_t now_ns() override;
+    void on_poll() override;
+    void idle(uint64_t deadline_ns, unsigned waiting) override;
+    void present() override;
+    [[noreturn]] void exit(int status) override;
+    void shutdown() override;
+    void powered_on() override;
+
+  private:
+    explicit Terminal(int tty_fd);
+
+    void start();
+    void stop();
+    void attach_streams();
+    // Reads what the terminal has sent, waiting up to `timeout_ns` (0: no
+    // wait); true when something was read or a signal needs handling.
+    bool read_input(uint64_t timeout_ns);
+    void handle_signals();
+    // Hands decoded events to the PC; true when any reached it.
+    bool deliver(std::vector<TermEvent>& events);
+    bool deliver_mouse();
+    void frame_check(uint64_t now);
+
+    int tty_fd_;
+    bool running_ = false;
+    bool exiting_ = false;
+    uint64_t clock_origin_ = 0;
+    uint64_t next_frame_ = 0;
+    uint64_t last_generation_ = 0;
+    Display display_;
+    KeyDecoder decoder_;
+    std::vector<TermEvent> events_;
+
+    // Mouse reports wait here while a release is held back.
+    std::deque<TermEvent> mouse_queue_;
+    unsigned buttons_down_ = 0;
+    bool release_held_ = false;      // the front of the queue waits for the program
+    bool mouse_looked_at_ = false;   // the program has polled the mouse since the last press
+    uint64_t press_time_ = 0;
+};
+
+}  // namespace vyx::host
