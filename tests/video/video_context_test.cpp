@@ -1,0 +1,250 @@
+// The video context: detection per adapter, the text flag and row count,
+// pages, the exit routine and the cell address formula.
+#include <gtest/gtest.h>
+
+#include "tests/video/video_fixture.h"
+
+namespace vyx {
+namespace {
+
+using pc::Adapter;
+using testing::machine;
+using testing::Session;
+
+int bios_calls(uint8_t ah) { return static_cast<int>(pc::stats().int86_calls[0x10][ah]); }
+
+struct Detection {
+    Adapter adapter;
+    int start_mode;
+    int klass;
+    unsigned segment;
+    int snow;
+};
+
+TEST(VideoInit, DetectsEachAdapterOnceWithItsSegmentAndSnowFlag) {
+    const Detection cases[] = {
+        {Adapter::MDA, -1, ADAPTER_MDA, 0xB000, 0},
+        {Adapter::CGA, -1, ADAPTER_CGA, 0xB800, 1},
+        {Adapter::CGA, 1, ADAPTER_CGA, 0xB800, 1},
+        {Adapter::EGA, -1, ADAPTER_EGA, 0xB800, 0},
+        {Adapter::VGA, -1, ADAPTER_VGA, 0xB800, 0},
+        {Adapter::MCGA, -1, ADAPTER_VGA, 0xB800, 0},
+    };
+    for (const Detection& c : cases) {
+        SCOPED_TRACE(pc::adapter_name(c.adapter));
+        Session pc(machine(c.adapter, c.start_mode));
+        EXPECT_EQ(video_ready(), 0);
+        int rows = 0, cols = 0;
+        EXPECT_EQ(video_query(&rows, &cols), 1);
+        EXPECT_EQ(video_ready(), 1);
+        EXPECT_EQ(video.adapter, c.klass);
+        EXPECT_EQ(get_video_seg(), c.segment);
+        EXPECT_EQ(video.snow, c.snow);
+        EXPECT_EQ(rows, 25);
+        // Detection is not repeated by later queries.
+        int detect_calls = bios_calls(0x1A) + bios_calls(0x12);
+        video_query(&rows, &cols);
+        EXPECT_EQ(bios_calls(0x1A) + bios_calls(0x12), detect_calls);
+    }
+}
+
+// A display-combination BIOS that answers with an active display code of
+// its own, everything else going to the real BIOS.
+pc::FarPtr real_video_bios;
+uint8_t answered_display_code;
+void display_code_bios(pc::Regs& r) {
+    if (r.ax == 0x1A00) {
+        r.set_al(0x1A);
+        r.set_bl(answered_display_code);
+        return;
+    }
+    pc::call_far(real_video_bios, r);
+}
+
+TEST(VideoInit, DisplayCodesChooseTheSegmentAndUnknownCodesFollowTheMode) {
+    struct Case {
+        uint8_t code;
+        int start_mode;
+        unsigned segment;
+    };
+    const Case cases[] = {
+        {0x07, 7, 0xB000},  // VGA monochrome
+        {0x0B, 7, 0xB000},  // MCGA monochrome
+        {0x08, 3, 0xB800},  // VGA colour
+        {0x0C, 3, 0xB800},  // MCGA analog colour
+        {0x05, 7, 0xB000},  // not a VGA code: taken from the monochrome mode
+        {0x04, 3, 0xB800},  //   and from a colour mode
+        {0xFF, 1, 0xB800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(int(c.code)));
+        Session pc(machine(Adapter::VGA, c.start_mode));
+        real_video_bios = pc::get_vector(0x10);
+        answered_display_code = c.code;
+        pc::set_vector(0x10, pc::install_handler(display_code_bios));
+        video_init(0);
+        EXPECT_EQ(video.adapter, ADAPTER_VGA);
+        EXPECT_EQ(get_video_seg(), c.segment);
+    }
+}
+
+int exit_routine_runs = 0;
+void count_exit() { ++exit_routine_runs; }
+
+TEST(VideoInit, RegistersTheExitRoutineOnlyWhenAsked) {
+    for (int register_exit : {0, 1}) {
+        exit_routine_runs = 0;
+        {
+            Session pc;
+            video_exit_routine = count_exit;
+            video_init(register_exit);
+        }
+        video_exit_routine = nullptr;
+        EXPECT_EQ(exit_routine_runs, register_exit);
+    }
+}
+
+TEST(VideoInit, WorkingPageStartsAsTheDisplayedPage) {
+    Session pc(machine(Adapter::EGA));
+    pc::Regs r;
+    r.ax = 0x0502;  // show page 2 before the library starts
+    pc::int86(0x10, r);
+    int rows = 0, cols = 0;
+    video_query(&rows, &cols);
+    EXPECT_EQ(get_page(), 2);
+    EXPECT_EQ(video.row_bytes, 160);
+}
+
+TEST(VideoQuery, FollowsTheModeAndAnswersTextOnlyForTextModes) {
+    struct Case {
+        Adapter adapter;
+        int mode;
+        int text;
+        int cols;
+        int rows;
+    };
+    const Case cases[] = {
+        {Adapter::VGA, 0, 1, 40, 25},    {Adapter::VGA, 1, 1, 40, 25},
+        {Adapter::VGA, 2, 1, 80, 25},    {Adapter::VGA, 3, 1, 80, 25},
+        {Adapter::VGA, 4, 0, 40, 25},    {Adapter::VGA, 5, 0, 40, 25},
+        {Adapter::VGA, 6, 0, 80, 25},    {Adapter::VGA, 7, 1, 80, 25},
+        {Adapter::VGA, 0x13, 0, 40, 25}, {Adapter::VGA, 0x12, 0, 80, 30},
+        {Adapter::EGA, 0x0D, 0, 40, 25}, {Adapter::EGA, 0x10, 0, 80, 25},
+        {Adapter::MDA, 7, 1, 80, 25},    {Adapter::CGA, 6, 0, 80, 25},
+        {Adapter::MCGA, 0x11, 0, 80, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " mode " + std::to_string(c.mode));
+        Session pc(machine(c.adapter));
+        int rows = 0, cols = 0;
+        video_query(&rows, &cols);
+        set_mode(c.mode);
+        EXPECT_EQ(video_query(&rows, &cols), c.text);
+        EXPECT_EQ(video.mode, c.mode);
+        EXPECT_EQ(cols, c.cols);
+        EXPECT_EQ(video.row_bytes, c.cols * 2);
+        EXPECT_EQ(rows, c.rows) << "rows are stored even outside text modes";
+    }
+}
+
+TEST(VideoQuery, RowsFollowTheBiosOnlyFromEgaUp) {
+    struct Case {
+        Adapter adapter;
+        int font_height;
+        int rows_after;
+    };
+    const Case cases[] = {
+        {Adapter::MDA, 8, 25},  {Adapter::CGA, 8, 25},  {Adapter::CGA, 14, 25},
+        {Adapter::EGA, 8, 43},  {Adapter::EGA, 14, 25}, {Adapter::EGA, 16, 25},
+        {Adapter::VGA, 8, 50},  {Adapter::VGA, 14, 28}, {Adapter::VGA, 16, 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " font 8x" +
+                     std::to_string(c.font_height));
+        Session pc(machine(c.adapter));
+        int rows = 0, cols = 0;
+        video_query(&rows, &cols);
+        EXPECT_EQ(rows, 25);
+        set_font_rows(0, c.font_height);
+        video_query(&rows, &cols);
+        EXPECT_EQ(rows, c.rows_after);
+        set_font_rows(0, c.adapter == Adapter::VGA ? 16 : 14);
+        video_query(&rows, &cols);
+        EXPECT_EQ(rows, 25) << "back to 25 rows";
+    }
+}
+
+TEST(VideoQuery, RowsOfACgaStayAt25WhateverTheDataAreaSays) {
+    Session pc(machine(Adapter::CGA));
+    pc::pokeb(pc::bda::at(pc::bda::ROWS_MINUS_1), 42);
+    int rows = 0, cols = 0;
+    video_query(&rows, &cols);
+    EXPECT_EQ(rows, 25);
+}
+
+// Which pages set_page and show_page accept: 0 to `highest`, nothing when
+// `highest` is -1.
+struct PageCase {
+    Adapter adapter;
+    int mode;
+    int highest;
+};
+
+TEST(Pages, EachModeAndAdapterAcceptsItsPagesOnly) {
+    const PageCase cases[] = {
+        {Adapter::MDA, 7, -1},  {Adapter::CGA, 0, 7},   {Adapter::CGA, 1, 7},
+        {Adapter::CGA, 2, 3},   {Adapter::CGA, 3, 3},   {Adapter::CGA, 4, -1},
+        {Adapter::EGA, 1, 15},  {Adapter::EGA, 3, 7},   {Adapter::VGA, 7, -1},
+        {Adapter::EGA, 0x0D, -1}, {Adapter::VGA, 0, 15}, {Adapter::VGA, 2, 7},
+        {Adapter::VGA, 3, 7},   {Adapter::VGA, 0x13, -1}, {Adapter::MCGA, 1, 15},
+        {Adapter::MCGA, 3, 7},
+    };
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " mode " + std::to_string(c.mode));
+        Session pc(machine(c.adapter, c.mode));
+        int cols = 0, mode = 0, page = 0;
+        get_mode(&cols, &mode, &page);
+        ASSERT_EQ(mode, c.mode);
+        for (int p = -1; p <= 16; ++p) {
+            bool accepted = p >= 0 && p <= c.highest;
+            int work_before = get_page();
+            int shown_before = get_mode(&cols, &mode, &page);
+            int select_calls = bios_calls(0x05);
+            EXPECT_EQ(set_page(p), accepted ? 1 : 0) << "page " << p;
+            EXPECT_EQ(get_page(), accepted ? p : work_before) << "page " << p;
+            EXPECT_EQ(get_mode(&cols, &mode, &page), shown_before) << "set_page shows nothing";
+
+            show_page(p);
+            EXPECT_EQ(bios_calls(0x05), select_calls + (accepted ? 1 : 0)) << "page " << p;
+            // The BIOS itself has 8 pages of 40 columns: it ignores the rest.
+            bool shown = accepted && p < 8;
+            EXPECT_EQ(get_mode(&cols, &mode, &page), shown ? p : shown_before) << "page " << p;
+            EXPECT_EQ(get_page(), accepted ? p : work_before) << "show_page keeps the working page";
+        }
+    }
+}
+
+TEST(CellAddress, FollowsTheWorkingPageThePageSizeAndTheColumns) {
+    Session pc(machine(Adapter::VGA, 3));
+    int rows = 0, cols = 0;
+    video_query(&rows, &cols);
+    unsigned page_size = get_page_size();
+    EXPECT_EQ(page_size, pc::peekw(pc::bda::at(pc::bda::PAGE_SIZE)));
+    EXPECT_EQ(cell_offset(1, 1, 0), 0);
+    EXPECT_EQ(cell_offset(2, 3, 1), page_size + 160 + 4);
+    EXPECT_EQ(cell_offset(25, 80, 0), 24 * 160 + 79 * 2);
+    // 16-bit unsigned arithmetic: the offset wraps.
+    EXPECT_EQ(cell_offset(1, 1, 16), static_cast<uint16_t>(16 * page_size));
+    EXPECT_EQ(cell_offset(0, 1, 0), static_cast<uint16_t>(-160));
+    set_page(2);
+    EXPECT_EQ(cell_address(1, 2, get_page()), (pc::FarPtr{0xB800, static_cast<uint16_t>(2 * page_size + 2)}));
+
+    set_mode(1);
+    video_query(&rows, &cols);
+    EXPECT_EQ(video.row_bytes, 80);
+    EXPECT_EQ(cell_offset(2, 1, 0), 80);
+    EXPECT_EQ(get_page_size(), pc::peekw(pc::bda::at(pc::bda::PAGE_SIZE))) << "read anew";
+}
+
+}  // namespace
+}  // namespace vyx
