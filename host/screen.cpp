@@ -34,12 +34,12 @@ int screen_rows() {
     return d.text ? d.rows : 0;
 }
 
-int screen_cols() { return pc::display_state().columns; }
+int screen_cols() { return pc::display_state().cols; }
 
 uint16_t cell_at(int row, int col) {
     pc::DisplayState d = pc::display_state();
-    if (!d.text || row < 1 || row > d.rows || col < 1 || col > d.columns) return 0;
-    uint32_t at = d.start + uint32_t(((row - 1) * d.columns + (col - 1)) * 2);
+    if (!d.text || row < 1 || row > d.rows || col < 1 || col > d.cols) return 0;
+    uint32_t at = d.start + uint32_t(((row - 1) * d.cols + (col - 1)) * 2);
     if (at + 1 >= pc::video_size()) return 0;
     const uint8_t* memory = pc::video_memory();
     return static_cast<uint16_t>(memory[at] | (memory[at + 1] << 8));

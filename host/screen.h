@@ -78,7 +78,12 @@ std::string screen_text(bool attributes = false);
 // off the page).
 void cursor_position(int& row, int& col);
 // The adapter draws the cursor: a text mode, a shape it shows, on the page.
+// (The curses terminfo header defines a macro of this name; the declaration
+// is kept safe from it whatever the include order.)
+#pragma push_macro("cursor_visible")
+#undef cursor_visible
 bool cursor_visible();
+#pragma pop_macro("cursor_visible")
 // Attribute bit 7 blinks (true) or gives a bright background (false).
 bool blink_enabled();
 int displayed_page();

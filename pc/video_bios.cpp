@@ -383,7 +383,7 @@ DisplayState display_state() {
     d.text = m && m->text;
     d.mode = hw.mode;
     d.rows = hw.rows;
-    d.columns = hw.columns;
+    d.cols = hw.columns;
     d.page = hw.page;
     d.start = hw.display_start;
     d.char_height = hw.char_height;

@@ -15,7 +15,7 @@ struct DisplayState {
     bool text = true;           // a text mode is shown (graphics modes show no text page)
     uint8_t mode = 0;           // BIOS mode last set
     int rows = 25;              // text rows shown
-    int columns = 80;           // text columns shown
+    int cols = 80;              // text columns shown
     int page = 0;               // displayed page
     uint32_t start = 0;         // byte offset of the displayed page in video memory
     int char_height = 8;        // scan lines per character cell
