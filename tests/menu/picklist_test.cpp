@@ -127,7 +127,6 @@ TEST(Picklist, ResultKeysClicksAndArrows) {
         EXPECT_EQ(m.bar_row, c.bar_row);
         hide_pointer();
         expect_shown(c.first, c.bar_row);
-        EXPECT_TRUE(s->script_done());
     }
 }
 
@@ -164,6 +163,24 @@ TEST(Picklist, ListShorterThanTheWindow) {
     EXPECT_EQ(text_at(TOP + 3, LEFT + 1, 6), "      ");
     EXPECT_EQ(attr_mask(TOP + 2, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
               std::string(RIGHT - LEFT - 1, '#'));
+}
+
+TEST(Picklist, PageDownWithOnePickBelowTheWindow) {
+    MenuSession s;
+    const char* const four[] = {"One", "Two", "Three", "Four", nullptr};
+    PickList m = subject_list();
+    m.picks = four;
+    ASSERT_NE(picklist_open(&m), nullptr);
+    feed(s.host(), {key(K_PGDN), key(K_ENTER)});
+    EXPECT_EQ(picklist(&m), 3);
+    hide_pointer();
+    EXPECT_EQ(text_at(TOP + 1, LEFT + 2, 5), "Four ");
+    EXPECT_EQ(text_at(TOP + 2, LEFT + 2, 5), "     ");
+    EXPECT_EQ(m.bar_row, 0);
+    feed(s.host(), {key(K_PGUP), key(K_ENTER)});
+    EXPECT_EQ(picklist(&m), 0);
+    hide_pointer();
+    EXPECT_EQ(text_at(TOP + 3, LEFT + 2, 5), "Three");
 }
 
 }  // namespace

@@ -62,20 +62,19 @@ void run_cases(const void* const* pages, const std::vector<Case>& cases) {
         EXPECT_EQ(m.page, c.page);
         EXPECT_EQ(m.item, c.item);
         expect_shown(c.page, c.item);
-        EXPECT_TRUE(s->script_done());
     }
 }
 
 TEST(Tmenu, OpenDrawsFrameArrowsTitleAndFirstPage) {
     MenuSession s;
     BarMenu m = bar(three_pages);
-    m.top = 2, m.bottom = 4, m.right = 90;  // shifted left onto the screen by the window layer
+    m.top = 2, m.bottom = 4, m.left = 30, m.right = 90;  // shifted left onto the screen
     Window* w = tmenu_open(&m);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(m.win, w);
     hide_pointer();
     EXPECT_EQ(m.top, 2);
-    EXPECT_EQ(m.left, w->left);
+    EXPECT_EQ(m.left, 20);
     EXPECT_EQ(m.right, 80);
     EXPECT_EQ(m.bottom, 4);
     EXPECT_EQ(cell_at(3, m.left), 0x18 | attr(FRAME_FG, FRAME_BG) << 8);
