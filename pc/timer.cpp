@@ -248,7 +248,10 @@ void write_counter(uint8_t value) {
 
 // A reading of the running count: one poll per reading. With low-then-high
 // access the pair is one reading, taken when the low byte is read, so an
-// idle wait can only fall between readings. A reading whose poll ended an
+// idle wait can only fall between readings. Each port read costs the host's
+// poll time (1 microsecond headless, about an ISA port read), so a reading
+// takes about as long as on a PC and a pause of n readings at 7 or below
+// lasts about as long as there. A reading whose poll ended an
 // idle wait for this channel is the one taken at the deadline: the program
 // kept reading all along, and that is the reading that found the low count.
 uint16_t take_reading() {
@@ -275,6 +278,9 @@ uint8_t read_counter(uint16_t) {
         case ACCESS_HIGH: return static_cast<uint8_t>(take_reading() >> 8);
         default:
             if (timer2.read_high) {
+                // The second port read of the pair takes a port read's time
+                // too, but is not a poll of its own.
+                host().on_poll();
                 timer2.read_high = false;
                 return static_cast<uint8_t>(timer2.reading >> 8);
             }
