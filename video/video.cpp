@@ -82,6 +82,10 @@ void detect_adapter() {
     }
 }
 
+// Where a text mode's cells lie: the monochrome mode at B000h, the colour
+// modes at B800h.
+uint16_t text_segment(int mode) { return mode == MONO_TEXT_MODE ? SEGMENT_MONO : SEGMENT_COLOUR; }
+
 // A display code the table does not know leaves no segment; every write
 // needs one, so take it from the mode on display: the monochrome text mode
 // lives at B000h, every colour mode at B800h.
@@ -89,7 +93,7 @@ void settle_segment() {
     if (video.segment != 0) return;
     int cols = 0, mode = 0, page = 0;
     get_mode(&cols, &mode, &page);
-    video.segment = mode == MONO_TEXT_MODE ? SEGMENT_MONO : SEGMENT_COLOUR;
+    video.segment = text_segment(mode);
 }
 
 // Shared checks of set_page and show_page: the page exists in the current
@@ -134,6 +138,11 @@ int video_query(int* rows, int* cols) {
     video.mode = static_cast<int16_t>(mode);
     video.row_bytes = static_cast<int16_t>(columns * 2);
     video.text = (mode >= 0 && mode <= 3) || mode == MONO_TEXT_MODE ? 1 : 0;
+    // A VGA switched between the monochrome text mode and a colour one maps
+    // its text memory at the other segment, and writes to the segment found
+    // at start would be lost. On every other adapter this is the segment
+    // detection found.
+    if (video.text != 0) video.segment = text_segment(mode);
     *rows = video.adapter >= ADAPTER_EGA ? pc::peekb(video.rows_cell) + 1 : 25;
     *cols = columns;
     return video.text;

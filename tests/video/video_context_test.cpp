@@ -174,6 +174,23 @@ TEST(VideoQuery, RowsFollowTheBiosOnlyFromEgaUp) {
     }
 }
 
+TEST(VideoQuery, AVgaSwitchedBetweenMonochromeAndColourWritesWhereTheTextIs) {
+    for (int start_mode : {3, 7}) {
+        SCOPED_TRACE(start_mode);
+        Session pc(machine(Adapter::VGA, start_mode));
+        int rows = 0, cols = 0;
+        video_query(&rows, &cols);
+        int other = start_mode == 7 ? 3 : 7;
+        for (int mode : {other, start_mode}) {
+            set_mode(mode);
+            EXPECT_EQ(qputs(2, 3, 7, 0, "seen"), 1);
+            EXPECT_EQ(get_video_seg(), mode == 7 ? 0xB000u : 0xB800u);
+            EXPECT_EQ(host::char_at(2, 3), 's') << "mode " << mode;
+            EXPECT_EQ(pc::stats().stray_writes, 0u);
+        }
+    }
+}
+
 TEST(VideoQuery, RowsOfACgaStayAt25WhateverTheDataAreaSays) {
     Session pc(machine(Adapter::CGA));
     pc::pokeb(pc::bda::at(pc::bda::ROWS_MINUS_1), 42);
