@@ -1,24 +1,160 @@
-// Placeholder until the console device and command interpreter land.
+// DOS's own services on the emulated PC: the vector functions of interrupt
+// 21h, the console device with its fast output interrupt 29h, and the
+// program's standard output.
 #include <string>
 
 #include "pc/devices.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
 #include "pc/services.h"
 
 namespace vyx::pc {
+
 namespace {
-std::string out_log, since_clear;
+
+constexpr uint8_t DOS_INT = 0x21;
+constexpr uint8_t FAST_CONSOLE_INT = 0x29;
+constexpr uint8_t VIDEO_INT = 0x10;
+constexpr uint8_t INVALID_FUNCTION = 0x01;  // DOS error code
+constexpr uint16_t TAB_STOP = 8;
+
+// What standard output is: the console, or a sink for redirected bytes.
+struct StdoutState {
+    std::function<void(const char*, size_t)> sink;  // empty: the console
+    std::string log;                                // every byte since power-on
+};
+StdoutState stdout_state;
+
+// Console text that reached the screen since it was last cleared. Kept to
+// its last CONSOLE_KEEP bytes: more than any screen shows, and a program
+// that writes megabytes must not grow it without end.
+std::string since_clear;
+constexpr size_t CONSOLE_KEEP = 64 * 1024;
+
+// The console device's idea of the output column, for tab expansion.
+uint16_t device_column = 0;
+
+void note_on_screen(uint8_t ch) {
+    since_clear.push_back(static_cast<char>(ch));
+    if (since_clear.size() <= 2 * CONSOLE_KEEP) return;
+    size_t cut = since_clear.size() - CONSOLE_KEEP;
+    size_t line = since_clear.find('\n', cut);
+    since_clear.erase(0, line == std::string::npos ? cut : line + 1);
 }
-void install_dos() { out_log.clear(); }
-void console_write(uint8_t) {}
-int run_command(const char*) { return -1; }
-void stdout_to_console() {}
-void stdout_redirect(std::function<void(const char*, size_t)>) {}
-bool stdout_is_console() { return true; }
-void stdout_write(const char* data, size_t n) { out_log.append(data, n); }
-const std::string& stdout_log() { return out_log; }
+
+// ---------------------------------------------------------------- interrupt 21h
+
+// AH=25h set interrupt vector: AL number, DS:DX handler.
+void set_interrupt_vector(Regs& r) { set_vector(r.al(), FarPtr{r.ds, r.dx}); }
+
+// AH=35h get interrupt vector: AL number; ES:BX the handler.
+void get_interrupt_vector(Regs& r) {
+    FarPtr v = get_vector(r.al());
+    r.es = v.seg;
+    r.bx = v.off;
+}
+
+void unknown_function(Regs& r) {
+    r.ax = INVALID_FUNCTION;
+    r.set_flag(Regs::CARRY, true);
+}
+
+void dos_services(Regs& r) {
+    switch (r.ah()) {
+        case 0x25: set_interrupt_vector(r); break;  // set interrupt vector
+        case 0x35: get_interrupt_vector(r); break;  // get interrupt vector
+        default: unknown_function(r); break;
+    }
+}
+
+// ---------------------------------------------------------------- interrupt 29h
+
+// The default fast console output: the character in AL by the video BIOS
+// teletype, on the displayed page. Every register is kept.
+void fast_console_output(Regs& r) {
+    Regs tty;
+    tty.set_ah(0x0E);
+    tty.set_al(r.al());
+    tty.set_bh(peekb(bda::at(bda::ACTIVE_PAGE)));
+    tty.set_bl(0x07);
+    int86(VIDEO_INT, tty);
+    note_on_screen(r.al());
+}
+
+// AH stays 0: a handler on the vector may look at the whole of AX.
+void through_fast_output(uint8_t ch) {
+    Regs r;
+    r.set_al(ch);
+    int86(FAST_CONSOLE_INT, r);
+}
+
+// The job file table entry of standard output: system file 1 is the
+// console, 5 the first file the system opens for a program.
+void note_stdout_in_psp(bool console) {
+    pokeb(FarPtr{PSP_SEGMENT, static_cast<uint16_t>(psp::JOB_FILE_TABLE + 1)}, console ? 1 : 5);
+}
+
+}  // namespace
+
+void install_dos() {
+    stdout_state = StdoutState{};
+    since_clear.clear();
+    device_column = 0;
+    set_vector(DOS_INT, install_handler(dos_services));
+    set_vector(FAST_CONSOLE_INT, install_handler(fast_console_output));
+    note_stdout_in_psp(true);
+}
+
+// The console device: DOS expands a tab into blanks up to the next multiple
+// of eight columns, counting from the last carriage return; everything else
+// goes to interrupt 29h as it is.
+void console_write(uint8_t ch) {
+    switch (ch) {
+        case '\t':
+            do {
+                through_fast_output(' ');
+            } while (++device_column % TAB_STOP != 0);
+            return;
+        case '\r': device_column = 0; break;
+        case '\b':
+            if (device_column > 0) --device_column;
+            break;
+        case '\n':
+        case '\a': break;
+        default: ++device_column; break;
+    }
+    through_fast_output(ch);
+}
+
+void stdout_to_console() {
+    stdout_state.sink = nullptr;
+    note_stdout_in_psp(true);
+}
+
+void stdout_redirect(std::function<void(const char*, size_t)> sink) {
+    stdout_state.sink = std::move(sink);
+    note_stdout_in_psp(!stdout_state.sink);
+}
+
+bool stdout_is_console() { return !stdout_state.sink; }
+
+void stdout_write(const char* data, size_t n) {
+    stdout_state.log.append(data, n);
+    if (stdout_state.sink) {
+        stdout_state.sink(data, n);
+        return;
+    }
+    // Text mode on the console: a line feed goes out as CR LF.
+    for (size_t i = 0; i < n; ++i) {
+        if (data[i] == '\n') console_write('\r');
+        console_write(static_cast<uint8_t>(data[i]));
+    }
+}
+
+const std::string& stdout_log() { return stdout_state.log; }
+
 const std::string& console_since_clear() { return since_clear; }
-}  // namespace vyx::pc
-namespace vyx::pc {
-void console_screen_cleared() {}
+
+void console_screen_cleared() { since_clear.clear(); }
+
 }  // namespace vyx::pc
