@@ -109,7 +109,7 @@ PopupMenu colours = {
 
 // The popup hands Left and Right back: the caller moves along the bar.
 int colours_command() {
-    status("Up/Down move, Enter or a letter chooses, Left/Right go to the next command, Esc");
+    status("Up/Down move, Enter or a letter chooses, Left/Right next command, Esc back");
     if (!popup_open(&colours)) return 0;
     const int key = popup(&colours);
     hide_pointer();
@@ -139,7 +139,7 @@ PickList city_list = {
 };
 
 void pick_command() {
-    status("Up/Down/PgUp/PgDn move, Enter or a click chooses, the frame arrows step, Esc");
+    status("Arrows, PgUp, PgDn move; Enter or a click chooses; the frame arrows step");
     if (!picklist_open(&city_list)) return;
     const int chosen = picklist(&city_list);
     hide_pointer();
@@ -201,7 +201,7 @@ void close_notes() {
 }
 
 void windows_command() {
-    status("Tab next, arrows move, H hide/show, click raises, Esc or right button back, Ctrl-X quits");
+    status("Tab next  Arrows move  H hide/show  Click raises  Esc back  Ctrl-X quits");
     open_notes();
     int current = NOTE_COUNT - 1;
     for (;;) {
