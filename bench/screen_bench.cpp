@@ -62,7 +62,8 @@ BENCHMARK(BM_FillScreen)->Arg(0)->Arg(1);
 
 void BM_PutsLine(benchmark::State& state) {
     Machine pc(adapter_of(state));
-    const char* line = "An eighty-column line of text written straight into the video memory of a PC..";
+    const char* line =
+        "An eighty-column line of text written straight into the video memory of a PC..";
     int row = 0;
     for (auto _ : state) qputs(1 + (row++ % 25), 1, 14, 1, line);
     state.SetItemsProcessed(state.iterations() * 80);

@@ -16,20 +16,26 @@ constexpr int64_t EGA_VGA_TEXT_MEMORY = 0x8000;
 
 inline int64_t text_memory_bytes(int adapter) {
     switch (adapter) {
-        case ADAPTER_MDA: return MDA_TEXT_MEMORY;
-        case ADAPTER_CGA: return CGA_TEXT_MEMORY;
-        default: return EGA_VGA_TEXT_MEMORY;
+        case ADAPTER_MDA:
+            return MDA_TEXT_MEMORY;
+        case ADAPTER_CGA:
+            return CGA_TEXT_MEMORY;
+        default:
+            return EGA_VGA_TEXT_MEMORY;
     }
 }
 
 // The attribute byte of a colour pair, and a cell of a character in it.
 inline uint16_t attribute(int fg, int bg) {
-    return static_cast<uint16_t>(((static_cast<unsigned>(bg) << 4) + static_cast<unsigned>(fg)) & 0xFF);
+    return static_cast<uint16_t>(((static_cast<unsigned>(bg) << 4) + static_cast<unsigned>(fg)) &
+                                 0xFF);
 }
 inline cell make_cell(int fg, int bg, int ch) {
     return static_cast<cell>((attribute(fg, bg) << 8) | (static_cast<unsigned>(ch) & 0xFF));
 }
-inline uint16_t attribute_word(int fg, int bg) { return static_cast<uint16_t>(attribute(fg, bg) << 8); }
+inline uint16_t attribute_word(int fg, int bg) {
+    return static_cast<uint16_t>(attribute(fg, bg) << 8);
+}
 
 // The cells of the working page lie row after row; a write is accepted when
 // it starts on one of them and is cut where they end, so nothing lands past

@@ -54,7 +54,8 @@ void write_string_cells(pc::FarPtr dst, const char* s, size_t count, uint16_t at
     cell chunk[RUN_CHUNK];
     while (count > 0) {
         size_t n = std::min(count, RUN_CHUNK);
-        for (size_t i = 0; i < n; ++i) chunk[i] = static_cast<cell>(attr | static_cast<uint8_t>(s[i]));
+        for (size_t i = 0; i < n; ++i)
+            chunk[i] = static_cast<cell>(attr | static_cast<uint8_t>(s[i]));
         pc::write_words(dst, chunk, n);
         dst = dst + static_cast<unsigned>(n * 2);
         s += n;

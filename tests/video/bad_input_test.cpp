@@ -65,18 +65,24 @@ TEST(BadInput, WritesStayOnThePageAndNothingElseChanges) {
         {"qputs column 200", [] { return qputs(1, 200, 7, 0, "x"); }, 1, 1},
         // Runs are cut at the page's last cell.
         {"qputs at the last cells", [] { return qputs(25, 79, 7, 0, "abcdef"); }, 1, 2},
-        {"qputs longer than the page", [] { return qputs(1, 1, 7, 0, long_text.c_str()); }, 1, 2000},
-        {"qputs centred, wider than the screen", [] { return qputs(1, CENTER, 7, 0, hundred.c_str()); }, 1, 100},
-        {"qputs centred, longer than the page", [] { return qputs(3, CENTER, 7, 0, long_text.c_str()); }, 1, 1840},
+        {"qputs longer than the page", [] { return qputs(1, 1, 7, 0, long_text.c_str()); }, 1,
+         2000},
+        {"qputs centred, wider than the screen",
+         [] { return qputs(1, CENTER, 7, 0, hundred.c_str()); }, 1, 100},
+        {"qputs centred, longer than the page",
+         [] { return qputs(3, CENTER, 7, 0, long_text.c_str()); }, 1, 1840},
         {"qvputs past the bottom", [] { return qvputs(20, 1, 7, 0, "0123456789"); }, 1, 6},
-        {"qvputs longer than the page", [] { return qvputs(1, 80, 7, 0, long_text.c_str()); }, 1, 25},
+        {"qvputs longer than the page", [] { return qvputs(1, 80, 7, 0, long_text.c_str()); }, 1,
+         25},
         {"qhline 1000 from (25, 70)", [] { return qhline(25, 70, 7, 0, '-', 1000); }, 1, 11},
         {"qhline INT_MAX", [] { return qhline(1, 1, 7, 0, '-', INT_MAX); }, 1, 2000},
         {"qvline 32767", [] { return qvline(1, 80, 7, 0, '|', 32767); }, 1, 25},
         {"qvline from column 81", [] { return qvline(1, 81, 7, 0, '|', 30); }, 1, 24},
         {"qattr past the last row's end", [] { return qattr(25, 75, 7, 0, 100); }, 1, 6},
-        {"qputs_block past the bottom", [] { return qputs_block(24, 1, 7, 0, block_past_bottom); }, 0, 2},
-        {"qprintf longer than the page", [] { return qprintf(25, 1, 7, 0, "%s", long_text.c_str()); }, 1, 80},
+        {"qputs_block past the bottom", [] { return qputs_block(24, 1, 7, 0, block_past_bottom); },
+         0, 2},
+        {"qprintf longer than the page",
+         [] { return qprintf(25, 1, 7, 0, "%s", long_text.c_str()); }, 1, 80},
         // Counts below 1 write nothing and are not refused.
         {"qhline count 0", [] { return qhline(1, 1, 7, 0, '-', 0); }, 1, 0},
         {"qhline count -5", [] { return qhline(1, 1, 7, 0, '-', -5); }, 1, 0},
@@ -87,8 +93,10 @@ TEST(BadInput, WritesStayOnThePageAndNothingElseChanges) {
         {"qfill back to front", [] { return qfill(5, 10, 6, 5, 7, 0, 'x'); }, 1, 0},
         // Rectangles are cut to the screen; one wholly off it is refused.
         {"qfill over the top-left corner", [] { return qfill(-5, -5, 3, 3, 7, 0, 'x'); }, 1, 9},
-        {"qfill over the bottom-right corner", [] { return qfill(20, 70, 30, 90, 7, 0, 'x'); }, 1, 66},
-        {"qfill everything", [] { return qfill(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 7, 0, 'x'); }, 1, 2000},
+        {"qfill over the bottom-right corner", [] { return qfill(20, 70, 30, 90, 7, 0, 'x'); }, 1,
+         66},
+        {"qfill everything", [] { return qfill(INT_MIN, INT_MIN, INT_MAX, INT_MAX, 7, 0, 'x'); }, 1,
+         2000},
         {"qfill below the screen", [] { return qfill(26, 1, 30, 80, 7, 0, 'x'); }, 0, 0},
         {"qfill right of the screen", [] { return qfill(1, 81, 3, 90, 7, 0, 'x'); }, 0, 0},
         {"qbox over the top and sides", [] { return qbox(0, 0, 10, 90); }, 1, 80},
@@ -116,7 +124,8 @@ TEST(BadInput, WritesStayOnThePageAndNothingElseChanges) {
         EXPECT_EQ(c.call(), c.result);
         EXPECT_EQ(cells_changed(), c.changed);
         EXPECT_EQ(pc::stats().stray_writes, 0u);
-        EXPECT_TRUE(testing::conventional_snapshot() == conventional) << "conventional memory changed";
+        EXPECT_TRUE(testing::conventional_snapshot() == conventional)
+            << "conventional memory changed";
         // Nothing past page 0 either.
         for (int page = 1; page < 8; ++page) {
             EXPECT_EQ(cell_of(1, 1, page), BACKGROUND) << "page " << page;
@@ -157,15 +166,18 @@ TEST(BadInput, PagesPastTheEndOfVideoMemoryTakeNoWrites) {
 
 // Wild values: small ones around the screen, the edges, and extremes.
 int wild(std::mt19937& rng) {
-    static const int specials[] = {0,       1,       2,        24,      25,      26,
-                                   40,      79,      80,       81,      CENTER,  -1,
-                                   -80,     32767,   -32768,   65535,   65536,   INT_MAX,
-                                   INT_MIN, 2000,    2001,     -2000,   100000,  -100000};
+    static const int specials[] = {0,     1,       2,       24,   25,   26,    40,     79,
+                                   80,    81,      CENTER,  -1,   -80,  32767, -32768, 65535,
+                                   65536, INT_MAX, INT_MIN, 2000, 2001, -2000, 100000, -100000};
     switch (rng() % 4) {
-        case 0: return static_cast<int>(rng() % 100) - 10;
-        case 1: return specials[rng() % std::size(specials)];
-        case 2: return static_cast<int>(rng());
-        default: return static_cast<int>(rng() % 4000) - 2000;
+        case 0:
+            return static_cast<int>(rng() % 100) - 10;
+        case 1:
+            return specials[rng() % std::size(specials)];
+        case 2:
+            return static_cast<int>(rng());
+        default:
+            return static_cast<int>(rng() % 4000) - 2000;
     }
 }
 
@@ -184,24 +196,48 @@ void wild_call(std::mt19937& rng) {
     std::string second = wild_text(rng);
     const char* lines[] = {text.c_str(), second.c_str(), text.c_str(), nullptr};
     switch (rng() % 13) {
-        case 0: qputc(a, b, fg, bg, ch); break;
-        case 1: qputs(a, b, fg, bg, text.c_str()); break;
-        case 2: qvputs(a, b, fg, bg, text.c_str()); break;
-        case 3: qputs_block(a, b, fg, bg, lines); break;
-        case 4: qprintf(a, b, fg, bg, "%s%d", text.c_str(), n); break;
-        case 5: qvprintf(a, b, fg, bg, "%s", text.c_str()); break;
-        case 6: qfill(a, b, c, d, fg, bg, ch); break;
-        case 7: qhline(a, b, fg, bg, ch, n); break;
-        case 8: qvline(a, b, fg, bg, ch, n); break;
-        case 9: qattr(a, b, fg, bg, n); break;
+        case 0:
+            qputc(a, b, fg, bg, ch);
+            break;
+        case 1:
+            qputs(a, b, fg, bg, text.c_str());
+            break;
+        case 2:
+            qvputs(a, b, fg, bg, text.c_str());
+            break;
+        case 3:
+            qputs_block(a, b, fg, bg, lines);
+            break;
+        case 4:
+            qprintf(a, b, fg, bg, "%s%d", text.c_str(), n);
+            break;
+        case 5:
+            qvprintf(a, b, fg, bg, "%s", text.c_str());
+            break;
+        case 6:
+            qfill(a, b, c, d, fg, bg, ch);
+            break;
+        case 7:
+            qhline(a, b, fg, bg, ch, n);
+            break;
+        case 8:
+            qvline(a, b, fg, bg, ch, n);
+            break;
+        case 9:
+            qattr(a, b, fg, bg, n);
+            break;
         case 10:
             box_style = wild(rng);
             box_fg = fg;
             box_bg = bg;
             qbox(a, b, c, d);
             break;
-        case 11: qscroll(a, b, c, d, fg, bg, rng() % 2 ? n : n % 30); break;
-        default: set_page(static_cast<int>(rng() % 20) - 2); break;
+        case 11:
+            qscroll(a, b, c, d, fg, bg, rng() % 2 ? n : n % 30);
+            break;
+        default:
+            set_page(static_cast<int>(rng() % 20) - 2);
+            break;
     }
 }
 
@@ -212,10 +248,9 @@ TEST(BadInput, RandomArgumentsNeverWriteOutsideVideoMemory) {
         int font_height;  // 0: none loaded
     };
     const Setting settings[] = {
-        {Adapter::MDA, 7, 0},  {Adapter::CGA, 3, 0},  {Adapter::CGA, 1, 0},
-        {Adapter::EGA, 3, 8},  {Adapter::EGA, 1, 0},  {Adapter::VGA, 3, 8},
-        {Adapter::VGA, 3, 14}, {Adapter::VGA, 0, 0},  {Adapter::VGA, 7, 0},
-        {Adapter::MCGA, 3, 0},
+        {Adapter::MDA, 7, 0}, {Adapter::CGA, 3, 0},  {Adapter::CGA, 1, 0},  {Adapter::EGA, 3, 8},
+        {Adapter::EGA, 1, 0}, {Adapter::VGA, 3, 8},  {Adapter::VGA, 3, 14}, {Adapter::VGA, 0, 0},
+        {Adapter::VGA, 7, 0}, {Adapter::MCGA, 3, 0},
     };
     std::mt19937 rng(20261220);
     for (const Setting& s : settings) {
@@ -228,7 +263,8 @@ TEST(BadInput, RandomArgumentsNeverWriteOutsideVideoMemory) {
         auto conventional = testing::conventional_snapshot();
         for (int i = 0; i < 400; ++i) wild_call(rng);
         EXPECT_EQ(pc::stats().stray_writes, 0u);
-        EXPECT_TRUE(testing::conventional_snapshot() == conventional) << "conventional memory changed";
+        EXPECT_TRUE(testing::conventional_snapshot() == conventional)
+            << "conventional memory changed";
     }
 }
 

@@ -49,12 +49,12 @@ TEST_F(Frames, EachStyleDrawsItsCharactersOnTheRingOnly) {
                     EXPECT_EQ(cell_of(r, c), BACKGROUND) << r << "," << c;
                     continue;
                 }
-                int want = top && left      ? s.tl
-                           : top && right   ? s.tr
-                           : bottom && left ? s.bl
+                int want = top && left       ? s.tl
+                           : top && right    ? s.tr
+                           : bottom && left  ? s.bl
                            : bottom && right ? s.br
-                           : top || bottom  ? s.horiz
-                                            : s.vert;
+                           : top || bottom   ? s.horiz
+                                             : s.vert;
                 EXPECT_EQ(char_of(r, c), want) << r << "," << c;
                 EXPECT_EQ(attr_of(r, c), 0x1E) << r << "," << c;
             }
@@ -150,7 +150,8 @@ TEST_F(Scrolling, UpAndDownByOneShiftTheRectangleOnly) {
     SetUp();
     EXPECT_EQ(qscroll(2, 5, 10, 20, 7, 0, 1), 1);
     EXPECT_EQ(row_text(2, 5, 20), std::string(16, ' '));
-    for (int r = 3; r <= 10; ++r) EXPECT_EQ(row_text(r, 5, 20), std::string(16, char('A' + r - 2))) << r;
+    for (int r = 3; r <= 10; ++r)
+        EXPECT_EQ(row_text(r, 5, 20), std::string(16, char('A' + r - 2))) << r;
     EXPECT_EQ(at(1, 5), 'A');
     EXPECT_EQ(at(11, 5), 'K');
 }

@@ -76,7 +76,8 @@ TEST(Cls, BlanksEveryRowInLightGreyAndHomesTheCursor) {
         video_query(&rows, &cols);
         EXPECT_EQ(rows, font == 8 ? 50 : 25);
         for (int r = 1; r <= rows; ++r) {
-            for (int c = 1; c <= 80; ++c) ASSERT_EQ(testing::cell_of(r, c), 0x0720) << r << "," << c;
+            for (int c = 1; c <= 80; ++c)
+                ASSERT_EQ(testing::cell_of(r, c), 0x0720) << r << "," << c;
         }
         EXPECT_NE(testing::cell_of(rows + 1, 1), 0x0720) << "only the screen's rows";
         int row = 0, col = 0;
@@ -94,9 +95,8 @@ TEST(FontRows, LoadsSetTheRowsTheEmulationBitAndKeepTheCursorShape) {
         bool emulation_off;
     };
     const Case cases[] = {
-        {Adapter::EGA, 8, 43, true},  {Adapter::EGA, 14, 25, false},
-        {Adapter::VGA, 8, 50, true},  {Adapter::VGA, 14, 28, false},
-        {Adapter::VGA, 16, 25, false},
+        {Adapter::EGA, 8, 43, true},   {Adapter::EGA, 14, 25, false}, {Adapter::VGA, 8, 50, true},
+        {Adapter::VGA, 14, 28, false}, {Adapter::VGA, 16, 25, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " 8x" + std::to_string(c.height));
@@ -127,7 +127,8 @@ TEST(FontRows, DoNothingWhereTheyDoNotApply) {
                           {Adapter::EGA, 16}, {Adapter::EGA, 12}, {Adapter::VGA, 12},
                           {Adapter::VGA, 0},  {Adapter::VGA, -8}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " height " + std::to_string(c.height));
+        SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " height " +
+                     std::to_string(c.height));
         Session pc(machine(c.adapter));
         set_cursor_shape(3, 4);
         auto memory = testing::conventional_snapshot();

@@ -38,7 +38,8 @@ class Primitives : public ::testing::Test {
 };
 
 TEST_F(Primitives, PutsWritesEachByteInTheAttributeAndRunsOnToTheNextRow) {
-    EXPECT_EQ(vm_puts(at(3, 78), "ABCDE", 0x1EFF), 5) << "the low byte of the attribute word is ignored";
+    EXPECT_EQ(vm_puts(at(3, 78), "ABCDE", 0x1EFF), 5)
+        << "the low byte of the attribute word is ignored";
     EXPECT_EQ(cell_of(3, 78), 0x1E41);
     EXPECT_EQ(row_text(3, 78, 80), "ABC");
     EXPECT_EQ(row_text(4, 1, 2), "DE");
@@ -110,7 +111,8 @@ TEST_F(Primitives, RecolorKeepsEveryCharacter) {
     qputs(7, 1, 7, 0, "keep these characters");
     vm_recolor(at(7, 3), 10, 0xCF41);
     EXPECT_EQ(row_text(7, 1, 21), "keep these characters");
-    for (int c = 1; c <= 21; ++c) EXPECT_EQ(testing::attr_of(7, c), c >= 3 && c <= 12 ? 0xCF : 0x07) << c;
+    for (int c = 1; c <= 21; ++c)
+        EXPECT_EQ(testing::attr_of(7, c), c >= 3 && c <= 12 ? 0xCF : 0x07) << c;
 }
 
 TEST_F(Primitives, MoveRowsShiftsBlocksWithoutOverwritingRowsNotYetCopied) {
@@ -196,7 +198,8 @@ void record_retraces() {
 // The rows (1-based) before which the waits came, for rows of `width` cells.
 std::vector<int> rows_waited_before(int width, int cells_per_row_move) {
     std::vector<int> rows;
-    for (uint64_t cells : cells_at_retrace) rows.push_back(static_cast<int>(cells / (width * cells_per_row_move)) + 1);
+    for (uint64_t cells : cells_at_retrace)
+        rows.push_back(static_cast<int>(cells / (width * cells_per_row_move)) + 1);
     return rows;
 }
 
@@ -211,9 +214,15 @@ TEST(RetraceWait, WaitsComeBeforeTheRowsTheBudgetNames) {
         std::vector<int> rows;
     };
     const Case cases[] = {
-        {"save 80", [] { vm_save(25, 80, at(1, 1), scratch.data()); }, 80, 1,
+        {"save 80",
+         [] { vm_save(25, 80, at(1, 1), scratch.data()); },
+         80,
+         1,
          {1, 4, 7, 10, 13, 16, 19, 22, 25}},
-        {"move 80", [] { vm_move_rows(at(2, 1), at(1, 1), 24, 80, 1); }, 80, 2,
+        {"move 80",
+         [] { vm_move_rows(at(2, 1), at(1, 1), 24, 80, 1); },
+         80,
+         2,
          {1, 3, 6, 9, 12, 15, 18, 21, 24}},
         {"fill 10", [] { vm_fill(45, 10, at(1, 1), 0x0720); }, 10, 1, {1, 21, 41}},
         {"move 10", [] { vm_move_rows(at(1, 1), at(1, 11), 45, 10, 1); }, 10, 2, {1, 21, 42}},

@@ -44,11 +44,14 @@ TEST_F(QuickWrites, CenterPlacesTextByItsLength) {
         {"11 characters", [] { return qputs(1, CENTER, 7, 0, "0123456789A"); }, 35},
         {"9 characters", [] { return qputs(1, CENTER, 7, 0, "012345678"); }, 36},
         {"1 character", [] { return qputs(1, CENTER, 7, 0, "x"); }, 40},
-        {"a 12-character expansion", [] { return qprintf(1, CENTER, 7, 0, "%s=%06d", "total", 42); }, 34},
-        {"a block line", [] {
+        {"a 12-character expansion",
+         [] { return qprintf(1, CENTER, 7, 0, "%s=%06d", "total", 42); }, 34},
+        {"a block line",
+         [] {
              const char* lines[] = {"0123456789", nullptr};
              return qputs_block(1, CENTER, 7, 0, lines);
-         }, 35},
+         },
+         35},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,8 +92,8 @@ TEST_F(QuickWrites, AttributesAreTheLowByteOfBackgroundTimes16PlusForeground) {
     struct Case {
         int fg, bg, attribute;
     };
-    const Case cases[] = {{14, 1, 0x1E}, {15, 12, 0xCF}, {7, 0, 0x07}, {0, 7, 0x70},
-                          {15, 15, 0xFF}, {16, 0, 0x10}, {1, 16, 0x01}, {-1, 0, 0xFF}};
+    const Case cases[] = {{14, 1, 0x1E},  {15, 12, 0xCF}, {7, 0, 0x07},  {0, 7, 0x70},
+                          {15, 15, 0xFF}, {16, 0, 0x10},  {1, 16, 0x01}, {-1, 0, 0xFF}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "fg " << c.fg << " bg " << c.bg);
         qputc(1, 1, c.fg, c.bg, 'a');
@@ -181,7 +184,11 @@ std::vector<Operation> every_operation() {
         {"qbox", [] { return qbox(1, 1, 5, 10); }},
         {"qscroll", [] { return qscroll(1, 1, 5, 10, 7, 0, 1); }},
         {"qscroll by 0", [] { return qscroll(1, 1, 5, 10, 7, 0, 0); }},
-        {"cls", [] { cls(); return 0; }},
+        {"cls",
+         [] {
+             cls();
+             return 0;
+         }},
     };
 }
 
@@ -190,7 +197,7 @@ TEST(GraphicsModes, EveryScreenOperationAnswers0AndWritesNothing) {
         Adapter adapter;
         int mode;
     };
-    const Case cases[] = {{Adapter::CGA, 4}, {Adapter::CGA, 6}, {Adapter::EGA, 0x0D},
+    const Case cases[] = {{Adapter::CGA, 4},    {Adapter::CGA, 6},    {Adapter::EGA, 0x0D},
                           {Adapter::EGA, 0x10}, {Adapter::VGA, 0x12}, {Adapter::VGA, 0x13},
                           {Adapter::MCGA, 0x11}};
     for (const Case& c : cases) {

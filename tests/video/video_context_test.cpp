@@ -23,12 +23,9 @@ struct Detection {
 
 TEST(VideoInit, DetectsEachAdapterOnceWithItsSegmentAndSnowFlag) {
     const Detection cases[] = {
-        {Adapter::MDA, -1, ADAPTER_MDA, 0xB000, 0},
-        {Adapter::CGA, -1, ADAPTER_CGA, 0xB800, 1},
-        {Adapter::CGA, 1, ADAPTER_CGA, 0xB800, 1},
-        {Adapter::EGA, -1, ADAPTER_EGA, 0xB800, 0},
-        {Adapter::VGA, -1, ADAPTER_VGA, 0xB800, 0},
-        {Adapter::MCGA, -1, ADAPTER_VGA, 0xB800, 0},
+        {Adapter::MDA, -1, ADAPTER_MDA, 0xB000, 0}, {Adapter::CGA, -1, ADAPTER_CGA, 0xB800, 1},
+        {Adapter::CGA, 1, ADAPTER_CGA, 0xB800, 1},  {Adapter::EGA, -1, ADAPTER_EGA, 0xB800, 0},
+        {Adapter::VGA, -1, ADAPTER_VGA, 0xB800, 0}, {Adapter::MCGA, -1, ADAPTER_VGA, 0xB800, 0},
     };
     for (const Detection& c : cases) {
         SCOPED_TRACE(pc::adapter_name(c.adapter));
@@ -124,13 +121,13 @@ TEST(VideoQuery, FollowsTheModeAndAnswersTextOnlyForTextModes) {
         int rows;
     };
     const Case cases[] = {
-        {Adapter::VGA, 0, 1, 40, 25},    {Adapter::VGA, 1, 1, 40, 25},
-        {Adapter::VGA, 2, 1, 80, 25},    {Adapter::VGA, 3, 1, 80, 25},
-        {Adapter::VGA, 4, 0, 40, 25},    {Adapter::VGA, 5, 0, 40, 25},
-        {Adapter::VGA, 6, 0, 80, 25},    {Adapter::VGA, 7, 1, 80, 25},
-        {Adapter::VGA, 0x13, 0, 40, 25}, {Adapter::VGA, 0x12, 0, 80, 30},
-        {Adapter::EGA, 0x0D, 0, 40, 25}, {Adapter::EGA, 0x10, 0, 80, 25},
-        {Adapter::MDA, 7, 1, 80, 25},    {Adapter::CGA, 6, 0, 80, 25},
+        {Adapter::VGA, 0, 1, 40, 25},     {Adapter::VGA, 1, 1, 40, 25},
+        {Adapter::VGA, 2, 1, 80, 25},     {Adapter::VGA, 3, 1, 80, 25},
+        {Adapter::VGA, 4, 0, 40, 25},     {Adapter::VGA, 5, 0, 40, 25},
+        {Adapter::VGA, 6, 0, 80, 25},     {Adapter::VGA, 7, 1, 80, 25},
+        {Adapter::VGA, 0x13, 0, 40, 25},  {Adapter::VGA, 0x12, 0, 80, 30},
+        {Adapter::EGA, 0x0D, 0, 40, 25},  {Adapter::EGA, 0x10, 0, 80, 25},
+        {Adapter::MDA, 7, 1, 80, 25},     {Adapter::CGA, 6, 0, 80, 25},
         {Adapter::MCGA, 0x11, 0, 80, 30},
     };
     for (const Case& c : cases) {
@@ -154,9 +151,10 @@ TEST(VideoQuery, RowsFollowTheBiosOnlyFromEgaUp) {
         int rows_after;
     };
     const Case cases[] = {
-        {Adapter::MDA, 8, 25},  {Adapter::CGA, 8, 25},  {Adapter::CGA, 14, 25},
-        {Adapter::EGA, 8, 43},  {Adapter::EGA, 14, 25}, {Adapter::EGA, 16, 25},
-        {Adapter::VGA, 8, 50},  {Adapter::VGA, 14, 28}, {Adapter::VGA, 16, 25},
+        {Adapter::MDA, 8, 25},  {Adapter::CGA, 8, 25},   {Adapter::CGA, 14, 25},
+        {Adapter::EGA, 8, 43},  {Adapter::EGA, 14, 25},  {Adapter::EGA, 16, 25},
+        {Adapter::VGA, 8, 50},  {Adapter::VGA, 14, 28},  {Adapter::VGA, 16, 25},
+        {Adapter::MCGA, 8, 25}, {Adapter::MCGA, 14, 25}, {Adapter::MCGA, 16, 25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + " font 8x" +
@@ -209,11 +207,11 @@ struct PageCase {
 
 TEST(Pages, EachModeAndAdapterAcceptsItsPagesOnly) {
     const PageCase cases[] = {
-        {Adapter::MDA, 7, -1},  {Adapter::CGA, 0, 7},   {Adapter::CGA, 1, 7},
-        {Adapter::CGA, 2, 3},   {Adapter::CGA, 3, 3},   {Adapter::CGA, 4, -1},
-        {Adapter::EGA, 1, 15},  {Adapter::EGA, 3, 7},   {Adapter::VGA, 7, -1},
-        {Adapter::EGA, 0x0D, -1}, {Adapter::VGA, 0, 15}, {Adapter::VGA, 2, 7},
-        {Adapter::VGA, 3, 7},   {Adapter::VGA, 0x13, -1}, {Adapter::MCGA, 1, 15},
+        {Adapter::MDA, 7, -1},    {Adapter::CGA, 0, 7},     {Adapter::CGA, 1, 7},
+        {Adapter::CGA, 2, 3},     {Adapter::CGA, 3, 3},     {Adapter::CGA, 4, -1},
+        {Adapter::EGA, 1, 15},    {Adapter::EGA, 3, 7},     {Adapter::VGA, 7, -1},
+        {Adapter::EGA, 0x0D, -1}, {Adapter::VGA, 0, 15},    {Adapter::VGA, 2, 7},
+        {Adapter::VGA, 3, 7},     {Adapter::VGA, 0x13, -1}, {Adapter::MCGA, 1, 15},
         {Adapter::MCGA, 3, 7},
     };
     for (const PageCase& c : cases) {
@@ -254,7 +252,8 @@ TEST(CellAddress, FollowsTheWorkingPageThePageSizeAndTheColumns) {
     EXPECT_EQ(cell_offset(1, 1, 16), static_cast<uint16_t>(16 * page_size));
     EXPECT_EQ(cell_offset(0, 1, 0), static_cast<uint16_t>(-160));
     set_page(2);
-    EXPECT_EQ(cell_address(1, 2, get_page()), (pc::FarPtr{0xB800, static_cast<uint16_t>(2 * page_size + 2)}));
+    EXPECT_EQ(cell_address(1, 2, get_page()),
+              (pc::FarPtr{0xB800, static_cast<uint16_t>(2 * page_size + 2)}));
 
     set_mode(1);
     video_query(&rows, &cols);
