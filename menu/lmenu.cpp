@@ -24,22 +24,20 @@ Window* lmenu_open(BarMenu* m) { return bar_open<LmenuItem>(m, lmenu_draw); }
 // Clearing the window also removes the info text of the page shown before.
 void lmenu_draw(BarMenu* m) {
     if (!m->win) return;
-    pointer_hide();
+    PointerOff off;
     draw_labels<LmenuItem>(m);
     put_info(m);
-    pointer_show();
 }
 
 // The whole info row between the frame edges is blanked first, so a short
 // info text leaves nothing of a longer one.
 void lmenu_mark(BarMenu* m, int old_item) {
     if (!m->win) return;
-    pointer_hide();
+    PointerOff off;
     move_highlight<LmenuItem>(m, old_item);
     const Window* w = m->win;
     qhline(w->top + INFO_ROW, w->left + 1, m->fg, m->bg, ' ', w->right - w->left - 1);
     put_info(m);
-    pointer_show();
 }
 
 int lmenu(BarMenu* m) {

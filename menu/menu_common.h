@@ -26,6 +26,32 @@ inline void pointer_show() {
     if (mouse_present) mouse_show();
 }
 
+// Keeps the pointer off the screen for one drawing step and then puts it
+// back as it found it. Inside a menu's loop it was shown, so it is shown
+// again; a caller that hid it to draw several things finds it still hidden.
+class PointerOff {
+  public:
+    PointerOff() : was_shown_(mouse_present && !mouse_hidden) { pointer_hide(); }
+    ~PointerOff() {
+        if (was_shown_) mouse_show();
+    }
+    PointerOff(const PointerOff&) = delete;
+    PointerOff& operator=(const PointerOff&) = delete;
+
+  private:
+    bool was_shown_;
+};
+
+// Raises a menu's window with the pointer off the screen, then shows the
+// pointer for the key reading that follows.
+inline void raise_for_input(Window* w) {
+    {
+        PointerOff off;
+        wstack(w, WSTACK_RAISE);
+    }
+    pointer_show();
+}
+
 // The pointer's cell for a left click. False without a mouse: a mouse key
 // can still arrive from redirected input (bytes 0, FEh), and then there is
 // no driver to ask.
@@ -151,17 +177,13 @@ void move_highlight(const BarMenu* m, int old_item) {
 template <class Item>
 Window* bar_open(BarMenu* m, void (*draw)(BarMenu*)) {
     apply_look(m);
-    const bool was_hidden = mouse_hidden != 0;
-    pointer_hide();
+    PointerOff off;
     m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
-    if (!m->win) {
-        if (!was_hidden) pointer_show();
-        return nullptr;
-    }
+    if (!m->win) return nullptr;
     take_rectangle(m);
     put_arrows(m);
     put_title(m);
-    draw(m);  // shows the pointer when it is done
+    draw(m);
     return m->win;
 }
 
@@ -180,9 +202,7 @@ constexpr int ESCAPED = 27;
 template <class Item>
 int bar_run(BarMenu* m, const BarKind& kind) {
     if (!m->win) return 0;
-    pointer_hide();
-    wstack(m->win, WSTACK_RAISE);
-    pointer_show();
+    raise_for_input(m->win);
 
     const int pages = count_pages(m);
     int total = 0;

@@ -40,13 +40,12 @@ void write_picks(const PickList* m, int first) {
 
 // A page step: `first` becomes the first visible pick and the current one.
 void show_page_from(PickList* m, int first) {
-    pointer_hide();
+    PointerOff off;
     m->pick = first;
     wclear(m->win, 1);
     write_picks(m, first);
     m->bar_row = 0;
     paint_row(m, 0, true);
-    pointer_show();
 }
 
 }  // namespace
@@ -54,13 +53,9 @@ void show_page_from(PickList* m, int first) {
 Window* picklist_open(PickList* m) {
     m->bar_row = 0;
     apply_look(m);
-    const bool was_hidden = mouse_hidden != 0;
-    pointer_hide();
+    PointerOff off;
     m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
-    if (!m->win) {
-        if (!was_hidden) pointer_show();
-        return nullptr;
-    }
+    if (!m->win) return nullptr;
     take_rectangle(m);
     put_title(m);
     // The list shows from the current pick; one the list does not hold
@@ -69,7 +64,6 @@ Window* picklist_open(PickList* m) {
     write_picks(m, m->pick);
     paint_row(m, 0, true);
     put_arrows(m);
-    pointer_show();
     return m->win;
 }
 
@@ -85,7 +79,7 @@ void picklist_down(PickList* m, int by_page) {
     }
     if (m->pick >= last) return;  // the bar is on the last pick
     ++m->pick;
-    pointer_hide();
+    PointerOff off;
     paint_row(m, m->bar_row, false);
     if (m->bar_row < rows - 1) {
         ++m->bar_row;
@@ -94,7 +88,6 @@ void picklist_down(PickList* m, int by_page) {
         wputs(m->win, m->bar_row + 1, PICK_COL, m->picks[m->pick]);
     }
     paint_row(m, m->bar_row, true);
-    pointer_show();
 }
 
 void picklist_up(PickList* m, int by_page) {
@@ -108,7 +101,7 @@ void picklist_up(PickList* m, int by_page) {
     }
     if (m->pick < 1) return;
     --m->pick;
-    pointer_hide();
+    PointerOff off;
     paint_row(m, m->bar_row, false);
     if (m->bar_row > 0) {
         --m->bar_row;
@@ -117,7 +110,6 @@ void picklist_up(PickList* m, int by_page) {
         wputs(m->win, 1, PICK_COL, m->picks[m->pick]);
     }
     paint_row(m, m->bar_row, true);
-    pointer_show();
 }
 
 int picklist_click(int row, int col, PickList* m) {
@@ -129,12 +121,11 @@ int picklist_click(int row, int col, PickList* m) {
         const int d = r - m->bar_row;
         if (d == 0) return m->pick;
         if (m->pick + d > last) return NOT_CHOSEN;  // the row holds no pick
-        pointer_hide();
+        PointerOff off;
         paint_row(m, m->bar_row, false);
         m->bar_row = r;
         paint_row(m, r, true);
         m->pick += d;
-        pointer_show();
         return m->pick;
     }
     // The arrows on the first inside row step like Up and Down; they do not choose.
@@ -150,9 +141,7 @@ int picklist_click(int row, int col, PickList* m) {
 // A record that is not open chooses nothing.
 int picklist(PickList* m) {
     if (!m->win) return NOT_CHOSEN;
-    pointer_hide();
-    wstack(m->win, WSTACK_RAISE);
-    pointer_show();
+    raise_for_input(m->win);
     for (;;) {
         switch (getkey()) {
             case KEY_ENTER:

@@ -21,9 +21,8 @@ int inside_width(const Window* w) { return w->right - w->left - 1; }
 
 // Moves the bar to item n with the pointer off the screen.
 void mark_hidden(PopupMenu* m, int n) {
-    pointer_hide();
+    PointerOff off;
     popup_mark(m, n);
-    pointer_show();
 }
 
 // The hotkey of item n, moving the bar there first when it is elsewhere.
@@ -36,13 +35,9 @@ int choose(PopupMenu* m, int n) {
 
 Window* popup_open(PopupMenu* m) {
     apply_look(m);
-    const bool was_hidden = mouse_hidden != 0;
-    pointer_hide();
+    PointerOff off;
     m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
-    if (!m->win) {
-        if (!was_hidden) pointer_show();
-        return nullptr;
-    }
+    if (!m->win) return nullptr;
     take_rectangle(m);
     put_title(m);
     // Labels are written up to the end item (null or empty text); the bar
@@ -51,7 +46,6 @@ Window* popup_open(PopupMenu* m) {
         wputs(m->win, i + 1, CENTER, m->items[i].text);
     if (m->item < 0 || m->item >= count_items(m)) m->item = 0;
     wbar(m->win, m->item + 1, 1, m->bar_fg, m->bar_bg, inside_width(m->win));
-    pointer_show();
     return m->win;
 }
 
@@ -68,9 +62,7 @@ int popup_mark(PopupMenu* m, int n) {
 int popup(PopupMenu* m) {
     if (!m->win) return 0;
     const int last = count_items(m) - 1;
-    pointer_hide();
-    wstack(m->win, WSTACK_RAISE);
-    pointer_show();
+    raise_for_input(m->win);
     if (m->item < 0 || m->item > last) m->item = 0;
 
     for (;;) {

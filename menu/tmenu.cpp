@@ -11,16 +11,14 @@ Window* tmenu_open(BarMenu* m) { return bar_open<TmenuItem>(m, tmenu_draw); }
 
 void tmenu_draw(BarMenu* m) {
     if (!m->win) return;
-    pointer_hide();
+    PointerOff off;
     draw_labels<TmenuItem>(m);
-    pointer_show();
 }
 
 void tmenu_mark(BarMenu* m, int old_item) {
     if (!m->win) return;
-    pointer_hide();
+    PointerOff off;
     move_highlight<TmenuItem>(m, old_item);
-    pointer_show();
 }
 
 int tmenu(BarMenu* m) {

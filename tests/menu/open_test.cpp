@@ -119,5 +119,24 @@ TEST(MenuOpen, RefusedWindowDrawsNothingButTakesTheSettings) {
     }
 }
 
+TEST(MenuOpen, OpenKeepsThePointerAsFoundAndTheRunShowsIt) {
+    for (const Kind& k : kinds) {
+        for (const bool shown_before : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (shown_before ? ", pointer shown" : ", pointer hidden"));
+            MenuSession s;
+            if (shown_before) mouse_show();
+            Window* field = nullptr;
+            ASSERT_NE(k.open(1, &field), nullptr);
+            EXPECT_EQ(pc::mouse_cursor_visible(), shown_before);
+            EXPECT_EQ(mouse_hidden, shown_before ? 0 : 1);
+            bool shown_while_reading = false;
+            s->on_idle([&](host::Headless&) { shown_while_reading = pc::mouse_cursor_visible(); });
+            feed(s.host(), {key(K_ENTER)});
+            k.run();
+            EXPECT_TRUE(shown_while_reading);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vyx::testing::menus
