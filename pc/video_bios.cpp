@@ -351,7 +351,8 @@ void install_video_bios() {
     hw.card = &video::adapter_info(config().adapter);
     set_vector(0x10, install_handler(video::int10));
     set_vector(0x11, install_handler(video::int11));
-    video::print_screen_routine = hw.card->ega_bios ? install_handler(video::print_screen_handler) : FarPtr{};
+    video::print_screen_routine =
+        hw.card->ega_bios ? install_handler(video::print_screen_handler) : FarPtr{};
     video::fill_adapter_data();
     video::install_status_port();
 
@@ -394,8 +395,8 @@ DisplayState display_state() {
     d.cursor_end = hw.cursor_end;
     bool split_shown = hw.card->adapter == Adapter::MDA || hw.card->adapter == Adapter::CGA;
     bool on_screen = relative >= 0 && d.cursor_row < hw.rows;
-    d.cursor_visible = d.text && on_screen &&
-                       cursor_shape_visible(hw.cursor_start, hw.cursor_end, hw.char_height, split_shown);
+    d.cursor_visible = d.text && on_screen && cursor_shape_visible(hw.cursor_start, hw.cursor_end,
+                                                                   hw.char_height, split_shown);
     d.blink = hw.blink;
     return d;
 }

@@ -49,16 +49,40 @@ constexpr uint16_t EQUIP_MONO = 0x0030;
 
 constexpr uint32_t KIB = 1024;
 
-// clang-format off
+// Frame rates: 60 Hz for the 200- and 350-line displays, 70 Hz for the
+// 400-line ones, 50 Hz for the monochrome display.
 constexpr std::array<AdapterInfo, 5> ADAPTERS = {{
-    //                colour    mono     equipment          EGA    1Ah    codes       lines h   mh  info  sw    vga   dcc   frame_ns    retrace  total
-    {Adapter::MDA,    0,        4 * KIB, EQUIP_MONO,       false, false, 0x00, 0x00,   0, 0,  0,  0x00, 0x00, 0x00, 0x00, 20'000'000, 1'200'000, 370},
-    {Adapter::CGA,    16 * KIB, 0,       EQUIP_COLOUR_80,  false, false, 0x00, 0x00,   0, 0,  0,  0x00, 0x00, 0x00, 0x00, 16'666'667, 1'200'000, 262},
-    {Adapter::EGA,    32 * KIB, 0,       EQUIP_EGA_OR_VGA, true,  false, 0x00, 0x00, 350, 14, 14, 0x60, 0x09, 0x00, 0x00, 16'666'667, 1'200'000, 364},
-    {Adapter::VGA,    32 * KIB, 32 * KIB, EQUIP_EGA_OR_VGA, true,  true,  0x08, 0x07, 400, 16, 16, 0x60, 0xF9, 0x11, 0x0B, 14'285'714, 1'200'000, 449},
-    {Adapter::MCGA,   32 * KIB, 0,       EQUIP_COLOUR_80,  false, true,  0x0C, 0x0B, 400, 16, 0,  0x00, 0x00, 0x00, 0x00, 14'285'714, 1'200'000, 449},
+    {.adapter = Adapter::MDA, .colour_text_size = 0, .mono_text_size = 4 * KIB,
+     .equipment_video = EQUIP_MONO, .ega_bios = false, .combination_bios = false,
+     .colour_display_code = 0, .mono_display_code = 0,
+     .text_scan_lines = 0, .text_char_height = 0, .mono_char_height = 0,
+     .ega_info = 0, .ega_switches = 0, .vga_flags = 0, .dcc_index = 0,
+     .frame_ns = 20'000'000, .retrace_ns = 1'200'000, .scan_lines_total = 370},
+    {.adapter = Adapter::CGA, .colour_text_size = 16 * KIB, .mono_text_size = 0,
+     .equipment_video = EQUIP_COLOUR_80, .ega_bios = false, .combination_bios = false,
+     .colour_display_code = 0, .mono_display_code = 0,
+     .text_scan_lines = 0, .text_char_height = 0, .mono_char_height = 0,
+     .ega_info = 0, .ega_switches = 0, .vga_flags = 0, .dcc_index = 0,
+     .frame_ns = 16'666'667, .retrace_ns = 1'200'000, .scan_lines_total = 262},
+    {.adapter = Adapter::EGA, .colour_text_size = 32 * KIB, .mono_text_size = 0,
+     .equipment_video = EQUIP_EGA_OR_VGA, .ega_bios = true, .combination_bios = false,
+     .colour_display_code = 0, .mono_display_code = 0,
+     .text_scan_lines = 350, .text_char_height = 14, .mono_char_height = 14,
+     .ega_info = 0x60, .ega_switches = 0x09, .vga_flags = 0, .dcc_index = 0,
+     .frame_ns = 16'666'667, .retrace_ns = 1'200'000, .scan_lines_total = 364},
+    {.adapter = Adapter::VGA, .colour_text_size = 32 * KIB, .mono_text_size = 32 * KIB,
+     .equipment_video = EQUIP_EGA_OR_VGA, .ega_bios = true, .combination_bios = true,
+     .colour_display_code = 0x08, .mono_display_code = 0x07,
+     .text_scan_lines = 400, .text_char_height = 16, .mono_char_height = 16,
+     .ega_info = 0x60, .ega_switches = 0xF9, .vga_flags = 0x11, .dcc_index = 0x0B,
+     .frame_ns = 14'285'714, .retrace_ns = 1'200'000, .scan_lines_total = 449},
+    {.adapter = Adapter::MCGA, .colour_text_size = 32 * KIB, .mono_text_size = 0,
+     .equipment_video = EQUIP_COLOUR_80, .ega_bios = false, .combination_bios = true,
+     .colour_display_code = 0x0C, .mono_display_code = 0x0B,
+     .text_scan_lines = 400, .text_char_height = 16, .mono_char_height = 0,
+     .ega_info = 0, .ega_switches = 0, .vga_flags = 0, .dcc_index = 0,
+     .frame_ns = 14'285'714, .retrace_ns = 1'200'000, .scan_lines_total = 449},
 }};
-// clang-format on
 
 constexpr const AdapterInfo& adapter_info(Adapter a) { return ADAPTERS[static_cast<int>(a)]; }
 
