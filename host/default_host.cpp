@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/headless.h"
+#include "host/terminal/streams.h"
 #include "host/terminal/terminal.h"
 
 namespace vyx::pc {
@@ -27,6 +28,11 @@ class ProgramHeadless : public host::Headless {
             program_exit(1);
         }
         host::Headless::idle(deadline_ns, waiting);
+    }
+    // Nothing shows the screen, so standard output goes to the real one.
+    void powered_on() override {
+        host::stdin_from_fd0_if_redirected();
+        host::stdout_to_fd1();
     }
     [[noreturn]] void exit(int status) override { std::exit(status); }
 };

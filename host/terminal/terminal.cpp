@@ -13,6 +13,7 @@
 
 #include "host/screen.h"
 #include "host/terminal/signals.h"
+#include "host/terminal/streams.h"
 #include "host/terminal/terminfo.h"
 #include "pc/devices.h"
 
@@ -26,16 +27,6 @@ uint64_t monotonic_ns() {
     return static_cast<uint64_t>(ts.tv_sec) * pc::NS_PER_SECOND + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-void write_all(int fd, const char* data, size_t n) {
-    while (n > 0) {
-        ssize_t k = ::write(fd, data, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return;
-        data += k;
-        n -= static_cast<size_t>(k);
-    }
-}
-
 // A character typed that is not ASCII, as its code page 437 code.
 int unicode_to_cp437(char32_t c) {
     for (int b = 0x80; b <= 0xFF; ++b)
@@ -44,25 +35,6 @@ int unicode_to_cp437(char32_t c) {
         if (cp437_to_unicode(static_cast<uint8_t>(b)) == c) return b;
     return c == U'\u2302' ? 0x7F : -1;
 }
-
-// Standard input when it is a file or a pipe: read in blocks, handed out
-// a byte at a time.
-struct InputFile {
-    char buffer[4096];
-    ssize_t length = 0, next = 0;
-    int next_byte() {
-        if (next >= length) {
-            do length = ::read(0, buffer, sizeof buffer);
-            while (length < 0 && errno == EINTR);
-            next = 0;
-            if (length <= 0) {
-                length = 0;
-                return -1;
-            }
-        }
-        return static_cast<unsigned char>(buffer[next++]);
-    }
-};
 
 constexpr char MOUSE_ON[] = "\033[?1000h\033[?1003h\033[?1006h";
 
@@ -95,7 +67,7 @@ uint64_t Terminal::now_ns() { return monotonic_ns() - clock_origin_; }
 void Terminal::powered_on() {
     if (!running_) start();
     attach_streams();
-    if (running_ && pc::mouse_installed()) write_all(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
+    if (running_ && pc::mouse_installed()) write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
 }
 
 void Terminal::start() {
@@ -128,12 +100,11 @@ void Terminal::stop() {
 }
 
 void Terminal::attach_streams() {
-    if (!isatty(0)) {
-        auto file = std::make_shared<InputFile>();
-        pc::stdin_redirect([file] { return file->next_byte(); });
-    }
-    if (!isatty(1)) pc::stdout_redirect([](const char* data, size_t n) { write_all(1, data, n); });
-    else pc::stdout_to_console();
+    stdin_from_fd0_if_redirected();
+    // Standard output that is the terminal shows on the emulated screen, as
+    // under DOS; a file or a pipe receives exactly what the program wrote.
+    if (isatty(1)) pc::stdout_to_console();
+    else stdout_to_fd1();
 }
 
 void Terminal::shutdown() {
@@ -142,7 +113,7 @@ void Terminal::shutdown() {
     // What the program wrote to the console and still shows stays in the shell.
     if (isatty(1)) {
         const std::string& text = pc::console_since_clear();
-        write_all(1, text.data(), text.size());
+        write_fully(1, text.data(), text.size());
     }
 }
 

@@ -1,0 +1,53 @@
+#include "host/terminal/streams.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "pc/devices.h"
+
+namespace vyx::host {
+
+namespace {
+
+struct InputFile {
+    char buffer[4096];
+    ssize_t length = 0, next = 0;
+    int next_byte() {
+        if (next >= length) {
+            do length = ::read(0, buffer, sizeof buffer);
+            while (length < 0 && errno == EINTR);
+            next = 0;
+            if (length <= 0) {
+                length = 0;
+                return -1;
+            }
+        }
+        return static_cast<unsigned char>(buffer[next++]);
+    }
+};
+
+}  // namespace
+
+void write_fully(int fd, const char* data, unsigned long n) {
+    while (n > 0) {
+        ssize_t k = ::write(fd, data, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        data += k;
+        n -= static_cast<unsigned long>(k);
+    }
+}
+
+void stdin_from_fd0_if_redirected() {
+    if (isatty(0)) return;
+    auto file = std::make_shared<InputFile>();
+    pc::stdin_redirect([file] { return file->next_byte(); });
+}
+
+void stdout_to_fd1() {
+    pc::stdout_redirect([](const char* data, size_t n) { write_fully(1, data, n); });
+}
+
+}  // namespace vyx::host

@@ -1,0 +1,199 @@
+// The program the terminal tests and the terminal benchmark run in a real
+// terminal. It talks to the emulated PC directly (video memory, the BIOS and
+// the mouse driver) and reports what it received to a log file.
+//
+//   terminal_probe screen [bright]  the test pattern in 80 x 25; a key ends it
+//   terminal_probe screen40         the test pattern in 40 x 25
+//   terminal_probe rows50           the test pattern in 80 x 50 (VGA, 8x8 font)
+//   terminal_probe mda              monochrome attributes; a key ends it
+//   terminal_probe keys LOG N       logs N keystrokes (BIOS words in hex)
+//   terminal_probe mouse LOG        logs pointer cells, presses and releases; a key ends it
+//   terminal_probe wait LOG         logs its pid, then waits for ever; exit routines log
+//   terminal_probe done             clears the screen, writes "done", ends
+//   terminal_probe print            writes two lines to standard output, ends
+//   terminal_probe stdin LOG        logs the bytes of standard input up to its end
+//   terminal_probe crash            a key makes it abort
+//   terminal_probe frames           pattern; key; every cell changed; key; one cell; key
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "pc/crt.h"
+#include "pc/machine.h"
+#include "pc/memory.h"
+#include "tests/terminal/pattern.h"
+
+namespace {
+
+using namespace vyx;
+
+const char* log_path = nullptr;
+
+void log_line(const char* text) {
+    if (log_path == nullptr) return;
+    if (FILE* f = std::fopen(log_path, "a")) {
+        std::fputs(text, f);
+        std::fputc('\n', f);
+        std::fclose(f);
+    }
+}
+
+pc::Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    pc::Regs r{};
+    r.ax = ax;
+    r.bx = bx;
+    r.cx = cx;
+    r.dx = dx;
+    pc::int86(0x10, r);
+    return r;
+}
+
+uint16_t read_key() {
+    pc::Regs r{};
+    r.ax = 0x1000;  // enhanced read: every keystroke as it was stored
+    pc::int86(0x16, r);
+    return r.ax;
+}
+
+bool key_ready() {
+    pc::Regs r{};
+    r.ax = 0x1100;
+    pc::int86(0x16, r);
+    return !(r.flags & pc::Regs::ZERO);
+}
+
+pc::Regs int33(uint16_t ax, uint16_t bx = 0) {
+    pc::Regs r{};
+    r.ax = ax;
+    r.bx = bx;
+    pc::int86(0x33, r);
+    return r;
+}
+
+int columns() { return pc::peekw(pc::bda::at(pc::bda::COLUMNS)); }
+int rows() {
+    int r = pc::peekb(pc::bda::at(pc::bda::ROWS_MINUS_1)) + 1;
+    return r > 1 ? r : 25;
+}
+pc::FarPtr cell(int index) {
+    return {static_cast<uint16_t>(pc::video_base() >> 4), static_cast<uint16_t>(index * 2)};
+}
+
+void draw_pattern(int variant) {
+    for (int i = 0; i < rows() * columns(); ++i) pc::pokew(cell(i), testing::pattern_cell(i, variant));
+}
+
+void cursor_to(int row, int col) { int10(0x0200, 0, 0, static_cast<uint16_t>(row << 8 | col)); }
+
+int run(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "screen";
+    if (argc > 2) log_path = argv[2];
+    pc::ensure_powered();
+
+    if (mode == "screen" || mode == "screen40" || mode == "rows50") {
+        if (mode == "screen40") int10(0x0001);
+        if (mode == "rows50") int10(0x1112);  // 8x8 font: 50 rows on the VGA
+        if (argc > 2 && std::strcmp(argv[2], "bright") == 0) int10(0x1003, 0x0000);
+        draw_pattern(0);
+        cursor_to(5, 10);
+        read_key();
+        return 0;
+    }
+    if (mode == "mda") {
+        static const uint8_t attrs[] = {0x07, 0x01, 0x09, 0x0F, 0x70, 0x87, 0x00, 0xF0};
+        for (int i = 0; i < 8; ++i)
+            for (int k = 0; k < 4; ++k) pc::pokew(cell(i * 4 + k), static_cast<uint16_t>(attrs[i] << 8 | 'M'));
+        int10(0x0100, 0, 0x2000);  // hide the cursor
+        read_key();
+        return 0;
+    }
+    if (mode == "keys") {
+        int count = argc > 3 ? std::atoi(argv[3]) : 1;
+        for (int i = 0; i < count; ++i) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%04X", read_key());
+            log_line(text);
+        }
+        return 0;
+    }
+    if (mode == "mouse") {
+        int33(0x0000);
+        int33(0x0001);
+        log_line("ready");
+        int last_row = -1, last_col = -1;
+        while (!key_ready()) {
+            pc::Regs pos = int33(0x0003);
+            int row = pos.dx / 8 + 1, col = pos.cx / 8 + 1;
+            char text[64];
+            if (row != last_row || col != last_col) {
+                std::snprintf(text, sizeof text, "at %d %d", row, col);
+                log_line(text);
+                last_row = row;
+                last_col = col;
+            }
+            for (uint16_t b = 0; b < 2; ++b) {
+                if (uint16_t n = int33(0x0005, b).bx) {
+                    std::snprintf(text, sizeof text, "press %u %u", b, n);
+                    log_line(text);
+                }
+                if (uint16_t n = int33(0x0006, b).bx) {
+                    std::snprintf(text, sizeof text, "release %u %u", b, n);
+                    log_line(text);
+                }
+            }
+        }
+        read_key();
+        return 0;
+    }
+    if (mode == "wait") {
+        char text[32];
+        std::snprintf(text, sizeof text, "pid %d", static_cast<int>(getpid()));
+        crt::atexit([] { log_line("exit routines ran"); });
+        for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x1F00 | "wait!"[i]));
+        log_line(text);
+        for (;;) read_key();
+    }
+    if (mode == "done") {
+        crt::puts("before the clear");
+        int10(0x0003);
+        crt::puts("done");
+        crt::exit(0);
+    }
+    if (mode == "print") {
+        crt::puts("hello, file");
+        crt::puts("second line");
+        return 0;
+    }
+    if (mode == "stdin") {
+        std::string got;
+        for (int c; (c = crt::getchar()) != crt::END_OF_FILE;) got += static_cast<char>(c);
+        log_line(("bytes " + got).c_str());
+        return 0;
+    }
+    if (mode == "crash") {
+        for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x4F00 | "crash"[i]));
+        read_key();
+        std::abort();
+    }
+    if (mode == "frames") {
+        draw_pattern(0);
+        read_key();
+        draw_pattern(1);
+        read_key();
+        pc::pokew(cell(0), 0x1E41);
+        read_key();
+        return 0;
+    }
+    std::fprintf(stderr, "terminal_probe: unknown mode %s\n", mode.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = run(argc, argv);
+    vyx::crt::exit(status);
+}

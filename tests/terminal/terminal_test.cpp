@@ -1,0 +1,337 @@
+// The terminal host in a real terminal emulator: the probe program runs in a
+// tmux session; the pane's cells are compared with the emulated screen, keys
+// and mouse reports are sent as a terminal sends them, and the terminal is
+// checked after every way out.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "host/screen.h"
+#include "host/terminal/glyphs.h"
+#include "tests/terminal/key_table.h"
+#include "tests/terminal/pattern.h"
+#include "tests/terminal/tmux.h"
+
+namespace vyx::testing {
+namespace {
+
+const std::string PROBE = VYX_BINARY_DIR "/tests/terminal/terminal_probe";
+
+// The PC's colour numbers as the terminal's.
+constexpr int TERMINAL_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// A script for the session: the probe line, then the shell records how the
+// program ended and the terminal's modes, and stays.
+std::string script(const std::string& run, const std::string& term = "tmux-256color") {
+    return "export TERM=" + term + " LC_ALL=C.UTF-8\n" + run +
+           "\necho $? > status\nstty -a > stty\necho SHELL-BACK\nsleep 60";
+}
+
+std::string trimmed(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+}
+
+bool has_mode(const std::string& stty, const std::string& mode) {
+    return (" " + stty + " ").find(" " + mode + " ") != std::string::npos ||
+           (" " + stty + " ").find(" " + mode + "\n") != std::string::npos;
+}
+
+// The terminal after the program: cooked mode with echo, cursor shown, mouse
+// reporting off, the normal screen back.
+void expect_terminal_restored(const TmuxSession& t, const std::string& when) {
+    ASSERT_TRUE(eventually([&] { return !t.file("stty").empty(); })) << when << ": the shell never came back\n"
+                                                                    << t.text();
+    std::string stty = t.file("stty");
+    EXPECT_TRUE(has_mode(stty, "icanon")) << when << ":\n" << stty;
+    EXPECT_TRUE(has_mode(stty, "echo")) << when << ":\n" << stty;
+    EXPECT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1") << when;
+}
+
+// How the terminal should show one emulated cell.
+struct Look {
+    char32_t glyph;
+    int fg, bg;
+    bool bold = false, underline = false, blink = false, reverse = false;
+};
+
+Look colour_look(uint16_t cell, bool blink_mode, bool sixteen) {
+    auto ch = static_cast<uint8_t>(cell), a = static_cast<uint8_t>(cell >> 8);
+    Look l{host::cp437_to_unicode(ch), TERMINAL_COLOUR[a & 15], TERMINAL_COLOUR[a >> 4]};
+    if (blink_mode) {
+        l.blink = a & 0x80;
+        l.bg = TERMINAL_COLOUR[(a >> 4) & 7];
+    }
+    if (!sixteen) {
+        l.bold = a & 0x08;
+        l.fg = TERMINAL_COLOUR[a & 7];
+        l.bg = TERMINAL_COLOUR[(a >> 4) & 7];
+    }
+    return l;
+}
+
+std::string hex(unsigned v) {
+    char s[16];
+    std::snprintf(s, sizeof s, "%X", v);
+    return s;
+}
+
+// "" when the pane cell looks as expected, else what differs.
+std::string compare(const PaneCell& got, const Look& want) {
+    int fg = got.fg < 0 ? 7 : got.fg, bg = got.bg < 0 ? 0 : got.bg;
+    std::string d;
+    if (got.glyph != want.glyph) d += " glyph U+" + hex(got.glyph) + " not U+" + hex(want.glyph);
+    if (fg != want.fg) d += " fg " + std::to_string(fg) + " not " + std::to_string(want.fg);
+    if (bg != want.bg) d += " bg " + std::to_string(bg) + " not " + std::to_string(want.bg);
+    if (got.bold != want.bold) d += want.bold ? " not bold" : " bold";
+    if (got.underline != want.underline) d += want.underline ? " not underlined" : " underlined";
+    if (got.blink != want.blink) d += want.blink ? " not blinking" : " blinking";
+    if (got.reverse != want.reverse) d += want.reverse ? " not reversed" : " reversed";
+    return d;
+}
+
+struct ScreenCase {
+    const char* name;
+    const char* term;
+    const char* args;
+    int cols, rows;
+    bool blink, sixteen;
+};
+
+// Every cell of the pattern screen against the pane; the differences found.
+std::string screen_differences(const TmuxSession& t, const ScreenCase& c) {
+    Pane pane = t.cells();
+    const int width = c.cols <= 40 ? 2 : 1;
+    std::string out;
+    int shown = 0;
+    for (int i = 0; i < c.rows * c.cols && shown < 6; ++i) {
+        uint16_t cell = pattern_cell(i);
+        int row = i / c.cols, col = (i % c.cols) * width;
+        Look want = colour_look(cell, c.blink, c.sixteen);
+        for (int k = 0; k < width; ++k) {
+            Look part = want;
+            if (k == 1 && !host::reaches_right_edge(static_cast<uint8_t>(cell))) part.glyph = U' ';
+            std::string d = row < static_cast<int>(pane.size()) && col + k < static_cast<int>(pane[row].size())
+                                ? compare(pane[row][col + k], part)
+                                : " missing";
+            if (!d.empty()) {
+                out += "row " + std::to_string(row) + " col " + std::to_string(col + k) + " (cell " +
+                       hex(cell) + "h):" + d + "\n";
+                ++shown;
+            }
+        }
+    }
+    return out;
+}
+
+class TerminalHost : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
+    const ScreenCase cases[] = {
+        {"80 x 25, bit 7 blinks", "tmux-256color", "screen", 80, 25, true, true},
+        {"80 x 25, bright backgrounds", "tmux-256color", "screen bright", 80, 25, false, true},
+        {"8-colour terminal", "screen", "screen", 80, 25, true, false},
+        {"40 columns at double width", "tmux-256color", "screen40", 40, 25, true, true},
+        {"50 rows", "tmux-256color", "rows50", 80, 50, true, true},
+    };
+    for (const ScreenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int width = c.cols <= 40 ? c.cols * 2 : c.cols;
+        TmuxSession t(width, c.rows, script(PROBE + " " + c.args, c.term));
+        std::string diff;
+        bool same = eventually([&] { return (diff = screen_differences(t, c)).empty(); }, 5);
+        EXPECT_TRUE(same) << diff << t.text();
+        // The hardware cursor at row 5, column 10 (0-based), shown.
+        int x = c.cols <= 40 ? 20 : 10;
+        EXPECT_TRUE(eventually([&] { return t.format("#{cursor_x} #{cursor_y} #{cursor_flag}") ==
+                                            std::to_string(x) + " 5 1"; }, 2))
+            << t.format("#{cursor_x} #{cursor_y} #{cursor_flag}");
+        t.send_keys("x");
+        expect_terminal_restored(t, c.name);
+        EXPECT_EQ(trimmed(t.file("status")), "0");
+    }
+}
+
+TEST_F(TerminalHost, MonochromeAdapterShowsItsAttributes) {
+    TmuxSession t(80, 25, script("VYX_ADAPTER=mda " + PROBE + " mda"));
+    // Attributes 07 normal, 01 underline, 09 bright underline, 0F bright,
+    // 70 reverse, 87 blinking, 00 nothing shown, F0 blinking reverse.
+    struct Want {
+        bool underline, bold, reverse, blink;
+        char32_t glyph;
+    };
+    const Want wants[] = {
+        {false, false, false, false, U'M'}, {true, false, false, false, U'M'}, {true, true, false, false, U'M'},
+        {false, true, false, false, U'M'},  {false, false, true, false, U'M'}, {false, false, false, true, U'M'},
+        {false, false, false, false, U' '}, {false, false, true, true, U'M'},
+    };
+    std::string diff;
+    bool same = eventually([&] {
+        Pane pane = t.cells();
+        diff.clear();
+        for (int i = 0; i < 8; ++i) {
+            const Want& w = wants[i];
+            Look look{w.glyph, 7, 0, w.bold, w.underline, w.blink, w.reverse};
+            const PaneCell& got = pane.empty() || static_cast<int>(pane[0].size()) <= i * 4 ? PaneCell{} : pane[0][i * 4];
+            std::string d = compare(got, look);
+            if (!d.empty()) diff += "cell " + std::to_string(i * 4) + ":" + d + "\n";
+        }
+        return diff.empty();
+    }, 5);
+    EXPECT_TRUE(same) << diff;
+    EXPECT_EQ(t.format("#{cursor_flag}"), "0") << "the cursor shape hides it";
+    t.send_keys("x");
+    expect_terminal_restored(t, "after the monochrome screen");
+}
+
+TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
+    // The table's bytes as a terminal sends them, then keys by name as tmux
+    // itself encodes them for the program.
+    struct Named {
+        const char* name;
+        uint16_t bios;
+    };
+    const Named named[] = {
+        {"F1", 0x3B00},   {"F5", 0x3F00},     {"F10", 0x4400},   {"F12", 0x8600},  {"S-F3", 0x5600},
+        {"Up", 0x4800},   {"C-Left", 0x7300}, {"Home", 0x4700},  {"End", 0x4F00},  {"PPage", 0x4900},
+        {"NPage", 0x5100}, {"IC", 0x5200},    {"DC", 0x5300},    {"BTab", 0x0F00}, {"Enter", 0x1C0D},
+        {"Escape", 0x011B}, {"BSpace", 0x0E08}, {"Tab", 0x0F09}, {"M-x", 0x2D00},  {"C-a", 0x1E01},
+    };
+    const int total = static_cast<int>(std::size(KEY_TABLE) + std::size(named));
+    TmuxSession t(80, 25, script(PROBE + " keys keys.log " + std::to_string(total)));
+    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; })) << "the probe did not start";
+
+    std::vector<std::pair<std::string, uint16_t>> sent;
+    auto lines = [&] {
+        std::string log = t.file("keys.log");
+        return static_cast<size_t>(std::count(log.begin(), log.end(), '\n'));
+    };
+    for (const KeyCase& k : KEY_TABLE) {
+        t.send_bytes(k.bytes);
+        sent.emplace_back(k.name, k.bios);
+        ASSERT_TRUE(eventually([&] { return lines() >= sent.size(); }, 3)) << "no keystroke for " << k.name;
+    }
+    for (const Named& k : named) {
+        t.send_keys(k.name);
+        sent.emplace_back(std::string("tmux ") + k.name, k.bios);
+        ASSERT_TRUE(eventually([&] { return lines() >= sent.size(); }, 3)) << "no keystroke for " << k.name;
+    }
+    std::istringstream log(t.file("keys.log"));
+    std::string word;
+    for (const auto& [name, bios] : sent) {
+        ASSERT_TRUE(std::getline(log, word)) << name;
+        char want[8];
+        std::snprintf(want, sizeof want, "%04X", bios);
+        EXPECT_EQ(word, want) << name;
+    }
+    expect_terminal_restored(t, "after the keys");
+    EXPECT_EQ(trimmed(t.file("status")), "0");
+}
+
+TEST_F(TerminalHost, MouseReportsMoveThePointerAndCountPresses) {
+    TmuxSession t(80, 25, script(PROBE + " mouse mouse.log"));
+    auto logged = [&](const std::string& line) { return t.file("mouse.log").find(line + "\n") != std::string::npos; };
+    ASSERT_TRUE(eventually([&] { return logged("ready") && t.format("#{mouse_any_flag}") == "1"; }));
+
+    t.send_bytes("\x1b[<35;20;6M");  // motion to column 20, row 6 (1-based)
+    EXPECT_TRUE(eventually([&] { return logged("at 6 20"); })) << t.file("mouse.log");
+    // The driver's cursor shows there: the cell's colours are inverted.
+    EXPECT_TRUE(eventually([&] {
+        Pane pane = t.cells();
+        return pane.size() > 5 && pane[5].size() > 19 && pane[5][19].bg == 7;
+    }, 3)) << "no pointer drawn at row 6, column 20";
+
+    // A click whose press and release come in one read counts both.
+    t.send_bytes("\x1b[<0;20;6M\x1b[<0;20;6m");
+    EXPECT_TRUE(eventually([&] { return logged("press 0 1") && logged("release 0 1"); })) << t.file("mouse.log");
+    t.send_bytes("\x1b[<2;41;13M");
+    EXPECT_TRUE(eventually([&] { return logged("at 13 41") && logged("press 1 1"); })) << t.file("mouse.log");
+    t.send_bytes("\x1b[<2;41;13m");
+    EXPECT_TRUE(eventually([&] { return logged("release 1 1"); })) << t.file("mouse.log");
+
+    t.send_keys("q");
+    expect_terminal_restored(t, "after the mouse");
+}
+
+TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        std::function<void(TmuxSession&, int pid)> end;
+        const char* status;  // "" for a crash: whatever status the crash gives
+        bool exit_routines_run;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", [](TmuxSession& t, int) { t.send_bytes("\x03"); }, "130", true},
+        {"SIGTERM", [](TmuxSession&, int pid) { kill(pid, SIGTERM); }, "143", true},
+        {"SIGHUP", [](TmuxSession&, int pid) { kill(pid, SIGHUP); }, "129", true},
+        {"a crash", [](TmuxSession&, int pid) { kill(pid, SIGSEGV); }, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession t(80, 25, script(PROBE + " wait wait.log"));
+        int pid = 0;
+        ASSERT_TRUE(eventually([&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+        ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; })) << t.text();
+        c.end(t, pid);
+        expect_terminal_restored(t, c.name);
+        if (*c.status) EXPECT_EQ(trimmed(t.file("status")), c.status);
+        else EXPECT_NE(trimmed(t.file("status")), "0");
+        EXPECT_EQ(t.file("wait.log").find("exit routines ran") != std::string::npos, c.exit_routines_run);
+        EXPECT_EQ(t.text().find("wait!"), std::string::npos) << "the program's screen is still up";
+    }
+}
+
+TEST_F(TerminalHost, AbortInsideTheProgramRestoresTheTerminal) {
+    TmuxSession t(80, 25, script(PROBE + " crash"));
+    ASSERT_TRUE(eventually([&] { return t.text().find("crash") != std::string::npos; })) << t.text();
+    t.send_keys("x");
+    expect_terminal_restored(t, "after abort");
+    EXPECT_EQ(trimmed(t.file("status")), "134");
+}
+
+TEST_F(TerminalHost, SmallTerminalShowsTheSizeNeededAndResizeRedraws) {
+    const ScreenCase screen{"80 x 25", "tmux-256color", "screen", 80, 25, true, true};
+    TmuxSession t(80, 25, script(PROBE + " screen"));
+    ASSERT_TRUE(eventually([&] { return screen_differences(t, screen).empty(); }, 5)) << t.text();
+    t.resize(60, 20);
+    EXPECT_TRUE(eventually([&] { return t.text().find("needs a terminal of 80 x 25") != std::string::npos; }))
+        << t.text();
+    EXPECT_EQ(t.text().find("ABCDEFGHIJ"), std::string::npos) << "part of the screen is still shown:\n" << t.text();
+    t.resize(80, 25);
+    std::string diff;
+    EXPECT_TRUE(eventually([&] { return (diff = screen_differences(t, screen)).empty(); }, 5)) << diff;
+    t.send_keys("x");
+    expect_terminal_restored(t, "after the resize");
+}
+
+TEST_F(TerminalHost, ConsoleTextSinceTheLastClearStaysInTheShell) {
+    TmuxSession t(80, 25, script(PROBE + " done"));
+    expect_terminal_restored(t, "after done");
+    EXPECT_TRUE(eventually([&] { return t.text().find("SHELL-BACK") != std::string::npos; }));
+    std::string shown = t.text();
+    EXPECT_NE(shown.find("done\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("before the clear"), std::string::npos) << shown;
+    EXPECT_EQ(trimmed(t.file("status")), "0");
+}
+
+TEST_F(TerminalHost, RedirectedStreamsStayTheProgramsOwn) {
+    TmuxSession t(80, 25, script(PROBE + " print > out.txt\n" + "printf 'a\\033[Ab' | " + PROBE +
+                                 " stdin stdin.log\n"));
+    expect_terminal_restored(t, "after the redirected runs");
+    EXPECT_EQ(t.file("out.txt"), "hello, file\nsecond line\n");
+    EXPECT_EQ(t.file("stdin.log"), "bytes a\x1b[Ab\n");
+    EXPECT_EQ(t.text().find("hello, file"), std::string::npos) << "standard output reached the terminal";
+}
+
+}  // namespace
+}  // namespace vyx::testing
