@@ -75,37 +75,45 @@ void message(const char* title, const char* line1, const char* line2) {
 // ---------------------------------------------------------------- the command bar
 
 const TmenuItem commands[] = {
-    {'W', 2, "Windows"}, {'C', 13, "Colours"}, {'P', 24, "Pick a city"}, {'Q', 70, "Quit"},
-    {0, 0, nullptr},
+    {'W', 2, "Windows"}, {'C', 13, "Colours"}, {'P', 24, "Pick a city"},
+    {'Q', 70, "Quit"},   {0, 0, nullptr},
 };
 const TmenuItem more_commands[] = {{'A', 2, "About"}, {'Q', 70, "Quit"}, {0, 0, nullptr}};
 const void* const command_pages[] = {commands, more_commands, nullptr};
 
+// clang-format off
 BarMenu bar = {
-    nullptr, 1, 1, 3, 80,  // win, top, left, bottom, right
-    15, 1,                 // fg, bg
-    1, 11, 1,              // frame style and colours
-    " Example ", 0, 2, 14, 1,
-    1, 7,                  // bar colours
-    0, 0, command_pages,
+    .win = nullptr,
+    .top = 1, .left = 1, .bottom = 3, .right = 80,
+    .fg = 15, .bg = 1,
+    .frame_style = 1, .frame_fg = 11, .frame_bg = 1,
+    .title = " Example ", .title_edge = 0, .title_align = 2, .title_fg = 14, .title_bg = 1,
+    .bar_fg = 1, .bar_bg = 7,
+    .item = 0, .page = 0,
+    .pages = command_pages,
 };
+// clang-format on
 
 // ---------------------------------------------------------------- colours popup
 
 const PopupItem colour_items[] = {
-    {'B', " Blue     "}, {'G', " Green    "}, {'C', " Cyan     "}, {'R', " Red      "},
-    {'K', " Black    "}, {0, nullptr},
+    {'B', " Blue     "}, {'G', " Green    "}, {'C', " Cyan     "},
+    {'R', " Red      "}, {'K', " Black    "}, {0, nullptr},
 };
 constexpr int colour_values[] = {1, 2, 3, 4, 0};
 
+// clang-format off
 PopupMenu colours = {
-    nullptr, 3, 12, 9, 25,
-    0, 7,
-    0, 0, 7,
-    "", 0, 2, 0, 7,
-    15, 1,
-    0, colour_items,
+    .win = nullptr,
+    .top = 3, .left = 12, .bottom = 9, .right = 25,
+    .fg = 0, .bg = 7,
+    .frame_style = 0, .frame_fg = 0, .frame_bg = 7,
+    .title = "", .title_edge = 0, .title_align = 2, .title_fg = 0, .title_bg = 7,
+    .bar_fg = 15, .bar_bg = 1,
+    .item = 0,
+    .items = colour_items,
 };
+// clang-format on
 
 // The popup hands Left and Right back: the caller moves along the bar.
 int colours_command() {
@@ -125,18 +133,21 @@ int colours_command() {
 
 // ---------------------------------------------------------------- pick list
 
-const char* const cities[] = {"Amberfield", "Brookmere", "Cinderford", "Dunmoor",  "Eastholm",
-                              "Fallowby",   "Greywater", "Hollowmere", "Ironbridge", "Juniper Bay",
-                              nullptr};
+const char* const cities[] = {"Amberfield", "Brookmere",   "Cinderford", "Dunmoor",
+                              "Eastholm",   "Fallowby",    "Greywater",  "Hollowmere",
+                              "Ironbridge", "Juniper Bay", nullptr};
 
+// clang-format off
 PickList city_list = {
-    nullptr, 6, 30, 12, 52,
-    14, 1,
-    3, 15, 1,
-    " Cities ", 0, 2, 15, 1,
-    1, 15,
-    cities, 0, 0,
+    .win = nullptr,
+    .top = 6, .left = 30, .bottom = 12, .right = 52,
+    .fg = 14, .bg = 1,
+    .frame_style = 3, .frame_fg = 15, .frame_bg = 1,
+    .title = " Cities ", .title_edge = 0, .title_align = 2, .title_fg = 15, .title_bg = 1,
+    .bar_fg = 1, .bar_bg = 15,
+    .picks = cities, .bar_row = 0, .pick = 0,
 };
+// clang-format on
 
 void pick_command() {
     status("Arrows, PgUp, PgDn move; Enter or a click chooses; the frame arrows step");
@@ -214,10 +225,18 @@ void windows_command() {
                 if (notes[current].win && !notes[current].win->hidden)
                     wstack(notes[current].win, WSTACK_RAISE);
                 break;
-            case KEY_UP: if (w) wmove(w, w->top - 1, w->left); break;
-            case KEY_DOWN: if (w) wmove(w, w->top + 1, w->left); break;
-            case KEY_LEFT: if (w) wmove(w, w->top, w->left - 2); break;
-            case KEY_RIGHT: if (w) wmove(w, w->top, w->left + 2); break;
+            case KEY_UP:
+                if (w) wmove(w, w->top - 1, w->left);
+                break;
+            case KEY_DOWN:
+                if (w) wmove(w, w->top + 1, w->left);
+                break;
+            case KEY_LEFT:
+                if (w) wmove(w, w->top, w->left - 2);
+                break;
+            case KEY_RIGHT:
+                if (w) wmove(w, w->top, w->left + 2);
+                break;
             case 'h':
             case 'H':
                 if (w && w->hidden)
@@ -244,7 +263,8 @@ void windows_command() {
             case MOUSE_RIGHT:
                 close_notes();
                 return;
-            default: break;
+            default:
+                break;
         }
         show_pointer();
     }
@@ -255,13 +275,20 @@ void windows_command() {
 // Runs a command; a popup's Left or Right comes back to move along the bar.
 int run_command(int hotkey) {
     switch (hotkey) {
-        case 'W': windows_command(); break;
-        case 'C': return colours_command();
-        case 'P': pick_command(); break;
-        case 'A':
-            message(" About ", "A small program on the VYX library.", "Mouse and keys work everywhere.");
+        case 'W':
+            windows_command();
             break;
-        default: break;
+        case 'C':
+            return colours_command();
+        case 'P':
+            pick_command();
+            break;
+        case 'A':
+            message(" About ", "A small program on the VYX library.",
+                    "Mouse and keys work everywhere.");
+            break;
+        default:
+            break;
     }
     return 0;
 }

@@ -252,7 +252,9 @@ int bar_run(BarMenu* m, const BarKind& kind) {
                 if (kind.escape_leaves) return ESCAPED;
                 home();
                 break;
-            case KEY_HOME: home(); break;
+            case KEY_HOME:
+                home();
+                break;
             case KEY_UP:
             case KEY_PGUP:
                 if (last_page > 0) previous_page();
@@ -271,7 +273,8 @@ int bar_run(BarMenu* m, const BarKind& kind) {
                     const int c = col - m->win->left;
                     const Item* items = page_items<Item>(m, m->page);
                     for (int i = 0; i <= last; ++i) {
-                        if (items[i].col <= c && c <= items[i].col + text_length(items[i].text) - 1) {
+                        if (items[i].col <= c &&
+                            c <= items[i].col + text_length(items[i].text) - 1) {
                             move_to(i, old_item);
                             return hotkey_code(items[i].hotkey);
                         }

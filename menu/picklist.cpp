@@ -149,11 +149,20 @@ int picklist(PickList* m) {
                 if (count_picks(m) > 0) return m->pick;
                 break;
             case KEY_ESC:
-            case MOUSE_RIGHT: return NOT_CHOSEN;
-            case KEY_UP: picklist_up(m, 0); break;
-            case KEY_PGUP: picklist_up(m, 1); break;
-            case KEY_DOWN: picklist_down(m, 0); break;
-            case KEY_PGDN: picklist_down(m, 1); break;
+            case MOUSE_RIGHT:
+                return NOT_CHOSEN;
+            case KEY_UP:
+                picklist_up(m, 0);
+                break;
+            case KEY_PGUP:
+                picklist_up(m, 1);
+                break;
+            case KEY_DOWN:
+                picklist_down(m, 0);
+                break;
+            case KEY_PGDN:
+                picklist_down(m, 1);
+                break;
             case MOUSE_LEFT: {
                 int row = 0, col = 0;
                 if (!click_position(row, col)) break;
@@ -161,7 +170,8 @@ int picklist(PickList* m) {
                 if (chosen >= 0) return chosen;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }

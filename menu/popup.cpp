@@ -83,9 +83,11 @@ int popup(PopupMenu* m) {
                 if (last >= 0) return hotkey_code(m->items[m->item].hotkey);
                 break;
             case KEY_ESC:
-            case MOUSE_RIGHT: return ESCAPED;
+            case MOUSE_RIGHT:
+                return ESCAPED;
             case KEY_LEFT:
-            case KEY_RIGHT: return key;
+            case KEY_RIGHT:
+                return key;
             case MOUSE_LEFT: {
                 // Anywhere on an item's row inside the frame chooses it.
                 int row = 0, col = 0;

@@ -122,7 +122,8 @@ TEST(MenuOpen, RefusedWindowDrawsNothingButTakesTheSettings) {
 TEST(MenuOpen, OpenKeepsThePointerAsFoundAndTheRunShowsIt) {
     for (const Kind& k : kinds) {
         for (const bool shown_before : {false, true}) {
-            SCOPED_TRACE(std::string(k.name) + (shown_before ? ", pointer shown" : ", pointer hidden"));
+            SCOPED_TRACE(std::string(k.name) +
+                         (shown_before ? ", pointer shown" : ", pointer hidden"));
             MenuSession s;
             if (shown_before) mouse_show();
             Window* field = nullptr;

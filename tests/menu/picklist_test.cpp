@@ -9,9 +9,9 @@
 namespace vyx::testing::menus {
 namespace {
 
-const char* const subjects[] = {"Methodology", "Word Processors", "Spreadsheets", "Databases",
-                                "Graphics",    "Networks",        "Languages",    "Utilities",
-                                nullptr};
+const char* const subjects[] = {"Methodology", "Word Processors", "Spreadsheets",
+                                "Databases",   "Graphics",        "Networks",
+                                "Languages",   "Utilities",       nullptr};
 constexpr int COUNT = 8;
 
 // Three rows inside the frame.
@@ -36,7 +36,8 @@ void expect_shown(int first, int bar_row) {
     for (int r = 0; r < ROWS; ++r) {
         SCOPED_TRACE("inside row " + std::to_string(r));
         std::string expected(inside, ' ');
-        if (first + r < COUNT) expected.replace(1, std::strlen(subjects[first + r]), subjects[first + r]);
+        if (first + r < COUNT)
+            expected.replace(1, std::strlen(subjects[first + r]), subjects[first + r]);
         EXPECT_EQ(text_at(TOP + 1 + r, LEFT + 1, inside), expected);
         EXPECT_EQ(attr_mask(TOP + 1 + r, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
                   std::string(inside, r == bar_row ? '#' : '.'));
@@ -101,20 +102,39 @@ TEST(Picklist, ResultKeysClicksAndArrows) {
         {"Esc returns -1 and keeps the place", {key(K_DOWN), key(K_ESC)}, -1, 0, 1},
         {"the right button returns -1", {right_click()}, -1, 0, 0},
         {"both buttons choose", {key(K_PGDN), key(K_DOWN), both_buttons()}, 4, 3, 1},
-        {"other keys are ignored", {ch('w'), key(K_HOME), key(K_END), key(K_TAB), key(K_ENTER)}, 0, 0, 0},
+        {"other keys are ignored",
+         {ch('w'), key(K_HOME), key(K_END), key(K_TAB), key(K_ENTER)},
+         0,
+         0,
+         0},
         {"a click on the second row chooses pick 1", {click(TOP + 2, LEFT + 10)}, 1, 0, 1},
         {"a click on the bar chooses it", {key(K_DOWN), click(TOP + 2, RIGHT - 1)}, 1, 0, 1},
-        {"a click on the first row after scrolling", {key(K_PGDN), key(K_DOWN), click(TOP + 1, LEFT + 1)}, 3, 3, 0},
+        {"a click on the first row after scrolling",
+         {key(K_PGDN), key(K_DOWN), click(TOP + 1, LEFT + 1)},
+         3,
+         3,
+         0},
         {"a click on a row past the end does nothing",
-         {key(K_PGDN), key(K_PGDN), click(TOP + 3, LEFT + 5), key(K_ENTER)}, 6, 6, 0},
+         {key(K_PGDN), key(K_PGDN), click(TOP + 3, LEFT + 5), key(K_ENTER)},
+         6,
+         6,
+         0},
         {"frame, title and outside do nothing",
-         {click(TOP, LEFT + 10), click(TOP, RIGHT - 4), click(BOTTOM, LEFT + 10), click(TOP + 2, LEFT),
-          click(TOP + 2, RIGHT), click(5, 5), key(K_ENTER)},
-         0, 0, 0},
+         {click(TOP, LEFT + 10), click(TOP, RIGHT - 4), click(BOTTOM, LEFT + 10),
+          click(TOP + 2, LEFT), click(TOP + 2, RIGHT), click(5, 5), key(K_ENTER)},
+         0,
+         0,
+         0},
         {"the down arrow steps without choosing",
-         {click(TOP + 1, RIGHT), click(TOP + 1, RIGHT), click(TOP + 1, RIGHT), key(K_ENTER)}, 3, 1, 2},
+         {click(TOP + 1, RIGHT), click(TOP + 1, RIGHT), click(TOP + 1, RIGHT), key(K_ENTER)},
+         3,
+         1,
+         2},
         {"the up arrow steps without choosing",
-         {key(K_PGDN), click(TOP + 1, LEFT), click(TOP + 1, LEFT), key(K_ENTER)}, 1, 1, 0},
+         {key(K_PGDN), click(TOP + 1, LEFT), click(TOP + 1, LEFT), key(K_ENTER)},
+         1,
+         1,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

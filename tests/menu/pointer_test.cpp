@@ -22,9 +22,11 @@ const void* const tpages[] = {tpage0, tpage1, nullptr};
 const LmenuItem lpage0[] = {{'A', 2, "Alpha", "The first letter, with a long explanation"},
                             {'B', 10, "Beta", "Second"},
                             {0, 0, nullptr, nullptr}};
-const LmenuItem lpage1[] = {{'C', 2, "Gamma", "Third"}, {'D', 10, "Delta", "Fourth"}, {0, 0, nullptr, nullptr}};
+const LmenuItem lpage1[] = {
+    {'C', 2, "Gamma", "Third"}, {'D', 10, "Delta", "Fourth"}, {0, 0, nullptr, nullptr}};
 const void* const lpages[] = {lpage0, lpage1, nullptr};
-const PopupItem popup_items[] = {{'O', " Open  "}, {'S', " Save  "}, {'X', " Exit  "}, {0, nullptr}};
+const PopupItem popup_items[] = {
+    {'O', " Open  "}, {'S', " Save  "}, {'X', " Exit  "}, {0, nullptr}};
 const char* const picks[] = {"one", "two", "three", "four", "five", "six", "seven", nullptr};
 
 template <class Record>
@@ -149,7 +151,8 @@ std::string differences(const Screen& with_mouse, const Screen& without) {
 TEST(MenuPointer, NoMarkLeftByKeyboardSessions) {
     const std::vector<Step> scripts[] = {
         {key(K_TAB), key(K_DOWN), key(K_TAB), key(K_UP), key(K_LEFT), key(K_END), ch('d')},
-        {key(K_TAB), key(K_SHIFT_TAB), key(K_PGDN), key(K_TAB), key(K_HOME), key(K_TAB), key(K_ENTER)},
+        {key(K_TAB), key(K_SHIFT_TAB), key(K_PGDN), key(K_TAB), key(K_HOME), key(K_TAB),
+         key(K_ENTER)},
         {key(K_DOWN), key(K_DOWN), key(K_UP), key(K_TAB), key(K_ENTER)},
         {key(K_DOWN), key(K_DOWN), key(K_DOWN), key(K_PGDN), key(K_UP), key(K_PGUP), key(K_ENTER)},
     };
@@ -161,7 +164,8 @@ TEST(MenuPointer, NoMarkLeftByKeyboardSessions) {
         ASSERT_EQ(with.at_idle.size(), without.at_idle.size());
         for (size_t i = 0; i < with.at_idle.size(); ++i) {
             SCOPED_TRACE("idle point " + std::to_string(i));
-            EXPECT_TRUE(with.shown_at_idle[i]) << "the pointer must be shown while the menu reads keys";
+            EXPECT_TRUE(with.shown_at_idle[i])
+                << "the pointer must be shown while the menu reads keys";
             EXPECT_EQ(differences(with.at_idle[i], without.at_idle[i]), "");
         }
         EXPECT_EQ(differences(with.returned, without.returned), "") << "when the menu returned";

@@ -9,11 +9,14 @@ namespace {
 
 // Four items in a window with five inside rows: the fifth holds no item.
 const PopupItem ended_by_null[] = {
-    {'L', " Load        "}, {'e', " Edit        "}, {'N', " New         "}, {'Q', " Quit        "},
-    {0, nullptr},
+    {'L', " Load        "}, {'e', " Edit        "}, {'N', " New         "},
+    {'Q', " Quit        "}, {0, nullptr},
 };
 const PopupItem ended_by_empty[] = {
-    {'L', " Load        "}, {'e', " Edit        "}, {'N', " New         "}, {'Q', " Quit        "},
+    {'L', " Load        "},
+    {'e', " Edit        "},
+    {'N', " New         "},
+    {'Q', " Quit        "},
     {0, ""},
 };
 const char* const labels[] = {" Load        ", " Edit        ", " New         ", " Quit        "};
@@ -58,12 +61,18 @@ struct Case {
 const std::vector<Case> cases = {
     {"Enter chooses the first item", {key(K_ENTER)}, 'L', 0},
     {"Down", {key(K_DOWN), key(K_ENTER)}, 'e', 1},
-    {"Down on the last item wraps", {key(K_DOWN), key(K_DOWN), key(K_DOWN), key(K_DOWN), key(K_ENTER)}, 'L', 0},
+    {"Down on the last item wraps",
+     {key(K_DOWN), key(K_DOWN), key(K_DOWN), key(K_DOWN), key(K_ENTER)},
+     'L',
+     0},
     {"Up on item 0 wraps", {key(K_UP), key(K_ENTER)}, 'Q', 3},
     {"PgDn moves one item", {key(K_PGDN), key(K_PGDN), key(K_ENTER)}, 'N', 2},
     {"PgUp moves one item", {key(K_PGUP), key(K_PGUP), key(K_ENTER)}, 'N', 2},
     {"Tab and Shift-Tab", {key(K_TAB), key(K_TAB), key(K_SHIFT_TAB), key(K_ENTER)}, 'e', 1},
-    {"Home, End and F1 do nothing", {key(K_DOWN), key(K_HOME), key(K_END), key(K_F1), key(K_ENTER)}, 'e', 1},
+    {"Home, End and F1 do nothing",
+     {key(K_DOWN), key(K_HOME), key(K_END), key(K_F1), key(K_ENTER)},
+     'e',
+     1},
     {"Left is handed back", {key(K_DOWN), key(K_LEFT)}, KEY_LEFT, 1},
     {"Right is handed back", {key(K_RIGHT)}, KEY_RIGHT, 0},
     {"Esc leaves with 27", {key(K_DOWN), key(K_DOWN), key(K_ESC)}, 27, 2},
@@ -79,7 +88,8 @@ const std::vector<Case> cases = {
     {"frame, title, empty row and outside do nothing",
      {click(TOP, LEFT + 8), click(BOTTOM, LEFT + 8), click(TOP + 2, LEFT), click(TOP + 2, RIGHT),
       click(BOTTOM - 1, LEFT + 8), click(TOP + 2, RIGHT + 3), click(20, 10), key(K_ENTER)},
-     'L', 0},
+     'L',
+     0},
 };
 
 TEST(Popup, KeyTableAndMouseForBothListEnds) {
@@ -94,7 +104,7 @@ TEST(Popup, KeyTableAndMouseForBothListEnds) {
             EXPECT_EQ(popup(&m), c.result);
             EXPECT_EQ(m.item, c.item);
             expect_shown(c.item);
-            }
+        }
     }
 }
 

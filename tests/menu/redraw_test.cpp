@@ -11,7 +11,8 @@ namespace {
 const TmenuItem tpage0[] = {{'A', 2, "Add"}, {'C', 10, "Change"}, {0, 0, nullptr}};
 const TmenuItem tpage1[] = {{'F', 2, "Find"}, {0, 0, nullptr}};
 const void* const tpages[] = {tpage0, tpage1, nullptr};
-const LmenuItem lpage0[] = {{'A', 2, "Add", "Add an entry"}, {'D', 10, "Delete", "Drop one"}, {0, 0, nullptr, nullptr}};
+const LmenuItem lpage0[] = {
+    {'A', 2, "Add", "Add an entry"}, {'D', 10, "Delete", "Drop one"}, {0, 0, nullptr, nullptr}};
 const void* const lpages[] = {lpage0, nullptr};
 const PopupItem items[] = {{'L', " Load "}, {'S', " Save "}, {'Q', " Quit "}, {0, nullptr}};
 const char* const picks[] = {"one", "two", "three", "four", "five", nullptr};
@@ -25,7 +26,8 @@ Record look() {
 
 // Cells written to video memory while the menu handled each key, one entry
 // per key (the counts between consecutive idle points).
-std::vector<uint64_t> cells_per_key(const std::vector<uint16_t>& keys, const std::function<void()>& run) {
+std::vector<uint64_t> cells_per_key(const std::vector<uint16_t>& keys,
+                                    const std::function<void()>& run) {
     MenuSession s(false);  // the driver's own cursor writes are not the menu's
     std::vector<uint64_t> marks;
     size_t next = 0;

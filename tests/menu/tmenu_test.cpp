@@ -10,7 +10,8 @@ namespace {
 
 // Three pages. 'c' is stored in lower case; 'A' appears on pages 0 and 1,
 // 'H' twice on page 2; '@' is the upper-case form of no letter.
-const TmenuItem page0[] = {{'A', 2, "Add"}, {'c', 10, "Change"}, {'E', 20, "Exit"}, {0, 0, nullptr}};
+const TmenuItem page0[] = {
+    {'A', 2, "Add"}, {'c', 10, "Change"}, {'E', 20, "Exit"}, {0, 0, nullptr}};
 const TmenuItem page1[] = {{'F', 2, "Find"}, {'G', 10, "Go"}, {'A', 20, "Again"}, {0, 0, nullptr}};
 const TmenuItem page2[] = {{'H', 2, "Help"}, {'H', 10, "Hint"}, {'@', 20, "At"}, {0, 0, nullptr}};
 const void* const three_pages[] = {page0, page1, page2, nullptr};
@@ -93,64 +94,121 @@ TEST(Tmenu, OpenDrawsFrameArrowsTitleAndFirstPage) {
 }
 
 TEST(Tmenu, KeyTableWithSeveralPages) {
-    run_cases(three_pages, {
-        {"Tab moves right", {key(K_TAB), key(K_ENTER)}, 'c', 0, 1},
-        {"Tab after the last item wraps", {key(K_TAB), key(K_TAB), key(K_TAB), key(K_ENTER)}, 'A', 0, 0},
-        {"Right moves right", {key(K_RIGHT), key(K_RIGHT), key(K_ENTER)}, 'E', 0, 2},
-        {"Shift-Tab before item 0 wraps", {key(K_SHIFT_TAB), key(K_ENTER)}, 'E', 0, 2},
-        {"Left moves left", {key(K_TAB), key(K_TAB), key(K_LEFT), key(K_ENTER)}, 'c', 0, 1},
-        {"Down shows the next page", {key(K_TAB), key(K_DOWN), key(K_ENTER)}, 'F', 1, 0},
-        {"PgDn past the last page wraps", {key(K_PGDN), key(K_PGDN), key(K_PGDN), key(K_ENTER)}, 'A', 0, 0},
-        {"Up before page 0 wraps", {key(K_UP), key(K_ENTER)}, 'H', 2, 0},
-        {"PgUp", {key(K_END), key(K_PGUP), key(K_ENTER)}, 'F', 1, 0},
-        {"End shows the last page", {key(K_END), key(K_ENTER)}, 'H', 2, 0},
-        {"End on the last page does nothing", {key(K_END), key(K_TAB), key(K_END), key(K_ENTER)}, 'H', 2, 1},
-        {"Esc on another page goes home", {key(K_DOWN), key(K_TAB), key(K_ESC), key(K_ENTER)}, 'A', 0, 0},
-        {"Esc on page 0 changes nothing", {key(K_TAB), key(K_ESC), key(K_ENTER)}, 'c', 0, 1},
-        {"Home goes to page 0", {key(K_END), key(K_TAB), key(K_HOME), key(K_ENTER)}, 'A', 0, 0},
-        {"Home on page 0 changes nothing", {key(K_TAB), key(K_TAB), key(K_HOME), key(K_ENTER)}, 'E', 0, 2},
-        {"Keys that match nothing", {ch('x'), key(K_F1), key(K_ALT_A), key(K_ENTER)}, 'A', 0, 0},
-    });
+    run_cases(
+        three_pages,
+        {
+            {"Tab moves right", {key(K_TAB), key(K_ENTER)}, 'c', 0, 1},
+            {"Tab after the last item wraps",
+             {key(K_TAB), key(K_TAB), key(K_TAB), key(K_ENTER)},
+             'A',
+             0,
+             0},
+            {"Right moves right", {key(K_RIGHT), key(K_RIGHT), key(K_ENTER)}, 'E', 0, 2},
+            {"Shift-Tab before item 0 wraps", {key(K_SHIFT_TAB), key(K_ENTER)}, 'E', 0, 2},
+            {"Left moves left", {key(K_TAB), key(K_TAB), key(K_LEFT), key(K_ENTER)}, 'c', 0, 1},
+            {"Down shows the next page", {key(K_TAB), key(K_DOWN), key(K_ENTER)}, 'F', 1, 0},
+            {"PgDn past the last page wraps",
+             {key(K_PGDN), key(K_PGDN), key(K_PGDN), key(K_ENTER)},
+             'A',
+             0,
+             0},
+            {"Up before page 0 wraps", {key(K_UP), key(K_ENTER)}, 'H', 2, 0},
+            {"PgUp", {key(K_END), key(K_PGUP), key(K_ENTER)}, 'F', 1, 0},
+            {"End shows the last page", {key(K_END), key(K_ENTER)}, 'H', 2, 0},
+            {"End on the last page does nothing",
+             {key(K_END), key(K_TAB), key(K_END), key(K_ENTER)},
+             'H',
+             2,
+             1},
+            {"Esc on another page goes home",
+             {key(K_DOWN), key(K_TAB), key(K_ESC), key(K_ENTER)},
+             'A',
+             0,
+             0},
+            {"Esc on page 0 changes nothing", {key(K_TAB), key(K_ESC), key(K_ENTER)}, 'c', 0, 1},
+            {"Home goes to page 0", {key(K_END), key(K_TAB), key(K_HOME), key(K_ENTER)}, 'A', 0, 0},
+            {"Home on page 0 changes nothing",
+             {key(K_TAB), key(K_TAB), key(K_HOME), key(K_ENTER)},
+             'E',
+             0,
+             2},
+            {"Keys that match nothing",
+             {ch('x'), key(K_F1), key(K_ALT_A), key(K_ENTER)},
+             'A',
+             0,
+             0},
+        });
 }
 
 TEST(Tmenu, OnePageIgnoresPagingKeys) {
     run_cases(one_page, {
-        {"Up, Down, PgUp, PgDn, End, Home keep the highlight",
-         {key(K_TAB), key(K_UP), key(K_DOWN), key(K_PGUP), key(K_PGDN), key(K_END), key(K_HOME),
-          key(K_ENTER)},
-         'c', 0, 1},
-        {"the up arrow redraws the page on item 0", {key(K_TAB), click(ITEM_ROW, LEFT), key(K_ENTER)}, 'A', 0, 0},
-        {"the down arrow too", {key(K_TAB), key(K_TAB), click(ITEM_ROW, RIGHT), key(K_ENTER)}, 'A', 0, 0},
-    });
+                            {"Up, Down, PgUp, PgDn, End, Home keep the highlight",
+                             {key(K_TAB), key(K_UP), key(K_DOWN), key(K_PGUP), key(K_PGDN),
+                              key(K_END), key(K_HOME), key(K_ENTER)},
+                             'c',
+                             0,
+                             1},
+                            {"the up arrow redraws the page on item 0",
+                             {key(K_TAB), click(ITEM_ROW, LEFT), key(K_ENTER)},
+                             'A',
+                             0,
+                             0},
+                            {"the down arrow too",
+                             {key(K_TAB), key(K_TAB), click(ITEM_ROW, RIGHT), key(K_ENTER)},
+                             'A',
+                             0,
+                             0},
+                        });
 }
 
 TEST(Tmenu, HotkeysChooseAtOnce) {
-    run_cases(three_pages, {
-        {"'e' chooses 'E'", {ch('e')}, 'E', 0, 2},
-        {"'C' chooses the item stored as 'c'", {ch('C')}, 'c', 0, 1},
-        {"a hotkey on another page", {ch('g')}, 'G', 1, 1},
-        {"the earlier page wins a duplicate", {key(K_DOWN), ch('a')}, 'A', 0, 0},
-        {"the earlier item wins on one page", {key(K_END), key(K_TAB), key(K_TAB), ch('h')}, 'H', 2, 0},
-        {"only a to z fold: '`' is not '@'", {ch('`'), key(K_ENTER)}, 'A', 0, 0},
-        {"'@' itself matches", {ch('@')}, '@', 2, 2},
-    });
+    run_cases(three_pages,
+              {
+                  {"'e' chooses 'E'", {ch('e')}, 'E', 0, 2},
+                  {"'C' chooses the item stored as 'c'", {ch('C')}, 'c', 0, 1},
+                  {"a hotkey on another page", {ch('g')}, 'G', 1, 1},
+                  {"the earlier page wins a duplicate", {key(K_DOWN), ch('a')}, 'A', 0, 0},
+                  {"the earlier item wins on one page",
+                   {key(K_END), key(K_TAB), key(K_TAB), ch('h')},
+                   'H',
+                   2,
+                   0},
+                  {"only a to z fold: '`' is not '@'", {ch('`'), key(K_ENTER)}, 'A', 0, 0},
+                  {"'@' itself matches", {ch('@')}, '@', 2, 2},
+              });
 }
 
 TEST(Tmenu, MouseSelection) {
-    run_cases(three_pages, {
-        {"a click inside a label chooses it", {click(ITEM_ROW, LEFT + 13)}, 'c', 0, 1},
-        {"first cell of a label", {click(ITEM_ROW, LEFT + 20)}, 'E', 0, 2},
-        {"last cell of a label", {click(ITEM_ROW, LEFT + 23)}, 'E', 0, 2},
-        {"gaps, frame rows and outside do nothing",
-         {click(ITEM_ROW, LEFT + 24), click(ITEM_ROW, LEFT + 5), click(1, LEFT + 13),
-          click(3, LEFT + 13), click(10, 30), click(ITEM_ROW, RIGHT + 5), key(K_ENTER)},
-         'A', 0, 0},
-        {"the up arrow pages back, wrapping", {click(ITEM_ROW, LEFT), key(K_ENTER)}, 'H', 2, 0},
-        {"the down arrow pages on", {key(K_TAB), click(ITEM_ROW, RIGHT), key(K_ENTER)}, 'F', 1, 0},
-        {"a label on the page shown after paging", {click(ITEM_ROW, RIGHT), click(ITEM_ROW, LEFT + 21)}, 'A', 1, 2},
-        {"the right button goes home", {key(K_DOWN), key(K_TAB), right_click(), key(K_ENTER)}, 'A', 0, 0},
-        {"both buttons choose the highlighted item", {key(K_TAB), both_buttons()}, 'c', 0, 1},
-    });
+    run_cases(
+        three_pages,
+        {
+            {"a click inside a label chooses it", {click(ITEM_ROW, LEFT + 13)}, 'c', 0, 1},
+            {"first cell of a label", {click(ITEM_ROW, LEFT + 20)}, 'E', 0, 2},
+            {"last cell of a label", {click(ITEM_ROW, LEFT + 23)}, 'E', 0, 2},
+            {"gaps, frame rows and outside do nothing",
+             {click(ITEM_ROW, LEFT + 24), click(ITEM_ROW, LEFT + 5), click(1, LEFT + 13),
+              click(3, LEFT + 13), click(10, 30), click(ITEM_ROW, RIGHT + 5), key(K_ENTER)},
+             'A',
+             0,
+             0},
+            {"the up arrow pages back, wrapping", {click(ITEM_ROW, LEFT), key(K_ENTER)}, 'H', 2, 0},
+            {"the down arrow pages on",
+             {key(K_TAB), click(ITEM_ROW, RIGHT), key(K_ENTER)},
+             'F',
+             1,
+             0},
+            {"a label on the page shown after paging",
+             {click(ITEM_ROW, RIGHT), click(ITEM_ROW, LEFT + 21)},
+             'A',
+             1,
+             2},
+            {"the right button goes home",
+             {key(K_DOWN), key(K_TAB), right_click(), key(K_ENTER)},
+             'A',
+             0,
+             0},
+            {"both buttons choose the highlighted item", {key(K_TAB), both_buttons()}, 'c', 0, 1},
+        });
 }
 
 TEST(Tmenu, KeepsItsPlaceBetweenRunsAndReopenings) {
