@@ -32,10 +32,10 @@ using namespace vyx;
 
 const char* log_path = nullptr;
 
-void log_line(const char* text) {
+void log_line(const std::string& text) {
     if (log_path == nullptr) return;
     if (FILE* f = std::fopen(log_path, "a")) {
-        std::fputs(text, f);
+        std::fwrite(text.data(), 1, text.size(), f);
         std::fputc('\n', f);
         std::fclose(f);
     }
@@ -170,7 +170,7 @@ int run(int argc, char** argv) {
     if (mode == "stdin") {
         std::string got;
         for (int c; (c = crt::getchar()) != crt::END_OF_FILE;) got += static_cast<char>(c);
-        log_line(("bytes " + got).c_str());
+        log_line("bytes " + got);
         return 0;
     }
     if (mode == "crash") {

@@ -1,0 +1,91 @@
+// The host a program gets by itself: with no controlling terminal it runs
+// headless, its standard streams are the real ones, and a wait for input
+// that can never come ends the program instead of hanging.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <string>
+
+#include "tests/terminal/tmux.h"
+
+namespace vyx::testing {
+namespace {
+
+const std::string PROBE = VYX_BINARY_DIR "/tests/terminal/terminal_probe";
+
+struct ProbeRun {
+    int status;
+    std::string out, err, log;
+};
+
+// Runs the probe in a session of its own (no controlling terminal) with
+// `input` as its standard input.
+ProbeRun run_detached(const std::string& args, const std::string& input, const std::string& env = "") {
+    static int counter = 0;
+    std::string dir = "/tmp/vyx-default-host-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    shell_output("rm -rf " + dir + " && mkdir -p " + dir);
+    std::ofstream(dir + "/in", std::ios::binary) << input;
+    std::string command = "cd " + dir + " && " + env + " setsid -w " + PROBE + " " + args +
+                          " <in >out 2>err; echo $?";
+    ProbeRun r;
+    r.status = std::atoi(shell_output(command).c_str());
+    r.out = read_file(dir + "/out");
+    r.err = read_file(dir + "/err");
+    r.log = read_file(dir + "/log");
+    shell_output("rm -rf " + dir);
+    return r;
+}
+
+TEST(DefaultHost, WithoutATerminalStandardOutputIsTheRealOne) {
+    ProbeRun r = run_detached("print", "");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "hello, file\nsecond line\n");
+}
+
+TEST(DefaultHost, WithoutATerminalRedirectedInputIsRead) {
+    const char input[] = "keys\0\x48 and bytes";
+    ProbeRun r = run_detached("stdin log", std::string(input, sizeof input - 1));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.log, "bytes " + std::string(input, sizeof input - 1) + "\n");
+}
+
+TEST(DefaultHost, WaitingForAKeyThatCannotComeEndsTheProgram) {
+    ProbeRun r = run_detached("keys log 1", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no terminal"), std::string::npos) << r.err;
+    EXPECT_EQ(r.log, "");
+}
+
+TEST(DefaultHost, SettingsChooseTheMachine) {
+    // An unknown adapter is named in a warning and the VGA is used.
+    ProbeRun r = run_detached("print", "", "VYX_ADAPTER=hercules");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("VYX_ADAPTER=hercules"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "hello, file\nsecond line\n");
+}
+
+class DefaultHostInTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(DefaultHostInTerminal, HeadlessSettingKeepsOffTheTerminal) {
+    TmuxSession t(80, 25, "export TERM=tmux-256color\nVYX_HOST=headless " + PROBE + " print\nsleep 60");
+    EXPECT_TRUE(eventually([&] { return t.text().find("hello, file\nsecond line") != std::string::npos; }))
+        << t.text();
+    EXPECT_EQ(t.format("#{alternate_on}"), "0");
+}
+
+TEST_F(DefaultHostInTerminal, MouseSettingLeavesTheMouseOut) {
+    TmuxSession t(80, 25, "export TERM=tmux-256color\n" + std::string("VYX_MOUSE=0 ") + PROBE +
+                              " keys keys.log 1\necho $? > status\nsleep 60");
+    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
+    EXPECT_EQ(t.format("#{mouse_any_flag}"), "0");
+    t.send_keys("a");
+    EXPECT_TRUE(eventually([&] { return t.file("keys.log") == "1E61\n"; })) << t.file("keys.log");
+}
+
+}  // namespace
+}  // namespace vyx::testing
