@@ -1,7 +1,8 @@
 // Reading the emulated screen back: cells, attributes, the cursor, and a
 // text dump of the displayed page, for tests and for hosts that show it.
 // Everything here reads what the adapter displays (its registers and video
-// memory), not what the BIOS data area claims.
+// memory), not what the BIOS data area claims. While the PC is off the
+// screen is empty (0 rows); reading it never powers a PC on.
 #pragma once
 #include <array>
 #include <cstdint>

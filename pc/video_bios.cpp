@@ -380,6 +380,14 @@ bool cursor_shape_visible(uint8_t start, uint8_t end, int char_height, bool spli
 DisplayState display_state() {
     const video::Registers& hw = video::regs();
     DisplayState d;
+    if (!powered() || hw.card == nullptr) {
+        // Nothing is shown, and asking must not power a machine on.
+        d.text = false;
+        d.rows = 0;
+        d.cols = 0;
+        d.cursor_visible = false;
+        return d;
+    }
     const video::ModeInfo* m = video::find_mode(hw.mode);
     d.text = m && m->text;
     d.mode = hw.mode;

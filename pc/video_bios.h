@@ -26,6 +26,7 @@ struct DisplayState {
     bool cursor_visible = true; // the adapter draws a cursor with that shape
     bool blink = true;          // attribute bit 7 blinks (false: bright background)
 };
+// While the PC is off nothing is shown: no text, 0 rows and columns.
 DisplayState display_state();
 
 // Whether the adapter draws a cursor programmed with these start and end

@@ -196,5 +196,20 @@ TEST(ScreenReader, ReadsTheCardNotTheDataArea) {
     EXPECT_EQ(host::row_text(1).substr(0, 4), "real");
 }
 
+TEST(ScreenReader, AnOffMachineShowsNothingAndIsNotPoweredOnByReading) {
+    {
+        Session s(testing::machine(Adapter::VGA));
+        put(0, 0, "left behind");
+    }
+    ASSERT_FALSE(pc::powered());
+    EXPECT_EQ(host::screen_rows(), 0);
+    EXPECT_EQ(host::screen_cols(), 0);
+    EXPECT_EQ(host::screen_text(), "");
+    EXPECT_EQ(host::row_text(1), "");
+    EXPECT_EQ(host::cell_at(1, 1), 0);
+    EXPECT_FALSE(host::cursor_visible());
+    EXPECT_FALSE(pc::powered());
+}
+
 }  // namespace
 }  // namespace vyx
