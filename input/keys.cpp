@@ -108,6 +108,10 @@ int flushkeys() {
 
 int waitkey(int n) {
     int result = KEY_NONE;
+    // The wait is timed by the tick count. Reading it before the first look
+    // at the input tells the PC that this wait has a time limit, so an idle
+    // point in that look lasts until the next tick, not until input comes.
+    pc::peekd(pc::bda::at(pc::bda::TICKS));
     flushkeys();
     // Computed in full: |n| above 3640 waits as long as asked rather than
     // wrapping in 16 bits.

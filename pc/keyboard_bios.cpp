@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pc/devices.h"
+#include "pc/input_look.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
@@ -96,7 +97,7 @@ void read_key(Regs& r, bool enhanced) {
 void key_ready(Regs& r, bool enhanced) {
     if (!enhanced) skip_enhanced_only();
     bool waiting = !ring_empty();
-    poll(POLL_KEYBOARD, waiting);
+    input_look(POLL_KEYBOARD, LOOK_KEYBOARD, waiting);
     if (waiting) {
         uint16_t key = ring_peek();
         r.ax = enhanced ? key : as_standard(key);
@@ -125,6 +126,7 @@ void keyboard_service(Regs& r) {
 }  // namespace
 
 void install_keyboard_bios() {
+    reset_input_look();
     pokew(bda::at(bda::KBD_START), bda::KBD_BUFFER);
     pokew(bda::at(bda::KBD_END), bda::KBD_BUFFER_END);
     pokew(bda::at(bda::KBD_HEAD), bda::KBD_BUFFER);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "pc/devices.h"
+#include "pc/input_look.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
@@ -210,6 +211,7 @@ FarPtr buffer_of(const Regs& r) { return {r.es, r.dx}; }
 
 void reset(Regs& r) {  // 0
     reset_driver();
+    activity();
     update_cursor();
     r.ax = DRIVER_PRESENT;
     r.bx = BUTTONS;
@@ -218,11 +220,13 @@ void reset(Regs& r) {  // 0
 void show_cursor(Regs&) {  // 1
     if (drv.show_count < 0) ++drv.show_count;
     update_cursor();
+    activity();
 }
 
 void hide_cursor(Regs&) {  // 2
     if (drv.show_count > INT16_MIN) --drv.show_count;
     update_cursor();
+    activity();
 }
 
 void position_and_buttons(Regs& r) {  // 3
@@ -239,12 +243,13 @@ void set_position(Regs& r) {  // 4
     drv.y = static_cast<int16_t>(r.dx);
     clamp_position();
     update_cursor();
+    activity();
 }
 
 // Services 5 and 6: the count since the last call for that button, which
 // starts again at 0, and where the pointer was at the last one.
 void button_counter(Regs& r, std::array<uint16_t, BUTTONS>& counts, const std::array<int16_t, BUTTONS>& xs,
-                    const std::array<int16_t, BUTTONS>& ys) {
+                    const std::array<int16_t, BUTTONS>& ys, unsigned (*part)(unsigned)) {
     unsigned b = r.bx;
     uint16_t count = 0;
     int16_t x = 0, y = 0;
@@ -253,15 +258,17 @@ void button_counter(Regs& r, std::array<uint16_t, BUTTONS>& counts, const std::a
         x = xs[b], y = ys[b];
         counts[b] = 0;
     }
-    poll(POLL_MOUSE, count != 0);
+    input_look(POLL_MOUSE, part(b), count != 0);
     r.ax = drv.buttons;
     r.bx = count;
     r.cx = static_cast<uint16_t>(x);
     r.dx = static_cast<uint16_t>(y);
 }
 
-void press_information(Regs& r) { button_counter(r, drv.presses, drv.press_x, drv.press_y); }        // 5
-void release_information(Regs& r) { button_counter(r, drv.releases, drv.release_x, drv.release_y); }  // 6
+void press_information(Regs& r) { button_counter(r, drv.presses, drv.press_x, drv.press_y, look_presses); }  // 5
+void release_information(Regs& r) {  // 6
+    button_counter(r, drv.releases, drv.release_x, drv.release_y, look_releases);
+}
 
 // Services 7 and 8: the two bounds in either order; the smaller is the minimum.
 void set_range(Regs& r, int16_t& lo, int16_t& hi) {
@@ -270,6 +277,7 @@ void set_range(Regs& r, int16_t& lo, int16_t& hi) {
     hi = std::max(a, b);
     clamp_position();
     update_cursor();
+    activity();
 }
 
 void horizontal_range(Regs& r) { set_range(r, drv.min_x, drv.max_x); }  // 7
@@ -288,6 +296,7 @@ void text_cursor(Regs& r) {  // 10
         return;
     }
     update_cursor(true);
+    activity();
 }
 
 void state_size(Regs& r) { r.bx = STATE_BYTES; }  // 21
@@ -303,6 +312,7 @@ void restore_state(Regs& r) {  // 23
     remove_cursor();
     unpack_state(words);
     update_cursor();
+    activity();
 }
 
 void mouse_service(Regs& r) {
