@@ -35,7 +35,7 @@ bool keeps_ega_data() { return card().ega_bios || card().combination_bios; }
 // ---------------------------------------------------------------- cursor shape
 
 // The shape the card is programmed with for a requested shape. With cursor
-// emulation on (EGA BIOS, data area 0087h bit 0 clear), a shape given in the
+// emulation on (EGA, VGA and MCGA; data area 0087h bit 0 clear), a shape in the
 // 8-line CGA cell (14-line MDA cell in mode 7) is scaled to the real cell;
 // shapes outside that cell, and hidden shapes, go to the card unchanged.
 void program_cursor_shape(uint8_t start, uint8_t end) {
