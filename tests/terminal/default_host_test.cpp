@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "host/headless.h"
+#include "pc/machine.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing {
@@ -62,6 +64,34 @@ TEST(DefaultHost, SettingsChooseTheMachine) {
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("VYX_ADAPTER=hercules"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "hello, file\nsecond line\n");
+}
+
+// The settings as the machine's configuration, read in this process.
+TEST(DefaultHost, SettingsBecomeTheMachineConfiguration) {
+    struct Case {
+        const char* adapter;
+        const char* mouse;
+        pc::Adapter want_adapter;
+        bool want_mouse;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, pc::Adapter::VGA, true}, {"mda", "0", pc::Adapter::MDA, false},
+        {"CGA", "1", pc::Adapter::CGA, true},       {"ega", nullptr, pc::Adapter::EGA, true},
+        {"mcga", "0", pc::Adapter::MCGA, false},    {"nonsense", nullptr, pc::Adapter::VGA, true},
+    };
+    setenv("VYX_HOST", "headless", 1);
+    for (const Case& c : cases) {
+        c.adapter ? setenv("VYX_ADAPTER", c.adapter, 1) : unsetenv("VYX_ADAPTER");
+        c.mouse ? setenv("VYX_MOUSE", c.mouse, 1) : unsetenv("VYX_MOUSE");
+        pc::Config config;
+        pc::Host& h = pc::default_host(config);
+        EXPECT_NE(dynamic_cast<host::Headless*>(&h), nullptr) << "VYX_HOST=headless";
+        EXPECT_EQ(config.adapter, c.want_adapter) << (c.adapter ? c.adapter : "(unset)");
+        EXPECT_EQ(config.mouse, c.want_mouse) << (c.mouse ? c.mouse : "(unset)");
+    }
+    unsetenv("VYX_HOST");
+    unsetenv("VYX_ADAPTER");
+    unsetenv("VYX_MOUSE");
 }
 
 class DefaultHostInTerminal : public ::testing::Test {
