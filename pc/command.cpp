@@ -270,8 +270,8 @@ std::string stamp(time_t t) {
     localtime_r(&t, &local);
     int hour = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char date[16], time[16];
-    std::snprintf(date, sizeof date, "%02d-%02d-%02d", (local.tm_mon + 1) % 100, local.tm_mday % 100,
-                  local.tm_year % 100);
+    std::snprintf(date, sizeof date, "%02d-%02d-%02d", (local.tm_mon + 1) % 100,
+                  local.tm_mday % 100, local.tm_year % 100);
     std::snprintf(time, sizeof time, "%d:%02d%c", hour % 100, local.tm_min % 100,
                   local.tm_hour < 12 ? 'a' : 'p');
     return " " + std::string(date) + right(time, 7);
@@ -285,7 +285,8 @@ void long_lines(const Entry& e, std::vector<std::string>& lines) {
         lines.push_back(e.shown);
         name = std::string(12, ' ');
     }
-    std::string size = e.directory ? std::string(" <DIR>     ") : right(with_separators(e.size), 11);
+    std::string size =
+        e.directory ? std::string(" <DIR>     ") : right(with_separators(e.size), 11);
     lines.push_back(name + size + stamp(e.modified));
 }
 
@@ -494,8 +495,8 @@ std::vector<std::string> listing_of(const CommandLine& line, bool& error, bool& 
     } else {
         for (const auto& e : entries) long_lines(e, lines);
     }
-    lines.push_back(right(with_separators(files), 7) + " file(s)" + right(with_separators(bytes), 13) +
-                    " bytes");
+    lines.push_back(right(with_separators(files), 7) + " file(s)" +
+                    right(with_separators(bytes), 13) + " bytes");
     lines.push_back(right(with_separators(bytes_free(req.dir)), 28) + " bytes free");
     error = false;
     return lines;
@@ -636,7 +637,9 @@ int shell_command(const char* line) {
     posix_spawn_file_actions_adddup2(&actions, writer.fd, 2);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     // The child starts with default signal handling and nothing blocked,
-    // whatever the host has set up for itself.
+    // whatever the host has set up for itself, and in a session of its own:
+    // the terminal belongs to the program's screen, and a command that
+    // would open it (to ask for a password, say) must not draw over it.
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
     sigset_t all, none;
@@ -644,12 +647,13 @@ int shell_command(const char* line) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attr,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
     const char* argv[] = {"sh", "-c", line, nullptr};
     pid_t child = 0;
-    int spawned = posix_spawn(&child, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv),
-                              environ);
+    int spawned =
+        posix_spawn(&child, "/bin/sh", &actions, &attr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     close(writer.fd);
@@ -709,7 +713,8 @@ void Utf8ToCp437::feed(std::string_view piece, std::string& out) {
         size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
         if (pending_.size() < need) continue;
         uint32_t cp = lead & (need == 2 ? 0x1F : need == 3 ? 0x0F : 0x07);
-        for (size_t i = 1; i < need; ++i) cp = (cp << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
+        for (size_t i = 1; i < need; ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(pending_[i]) & 0x3F);
         bool overlong = (need == 3 && cp < 0x800) || (need == 4 && cp < 0x10000);
         bool invalid = overlong || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF);
         if (invalid) {

@@ -59,13 +59,15 @@ void unknown_function(Regs& r) {
     r.set_flag(Regs::CARRY, true);
 }
 
+// clang-format off
 void dos_services(Regs& r) {
     switch (r.ah()) {
         case 0x25: set_interrupt_vector(r); break;  // set interrupt vector
         case 0x35: get_interrupt_vector(r); break;  // get interrupt vector
-        default: unknown_function(r); break;
+        default:   unknown_function(r);     break;
     }
 }
+// clang-format on
 
 // ---------------------------------------------------------------- interrupt 29h
 
@@ -115,13 +117,18 @@ void console_write(uint8_t ch) {
                 through_fast_output(' ');
             } while (++device_column % TAB_STOP != 0);
             return;
-        case '\r': device_column = 0; break;
+        case '\r':
+            device_column = 0;
+            break;
         case '\b':
             if (device_column > 0) --device_column;
             break;
         case '\n':
-        case '\a': break;
-        default: ++device_column; break;
+        case '\a':
+            break;
+        default:
+            ++device_column;
+            break;
     }
     through_fast_output(ch);
 }

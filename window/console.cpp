@@ -32,8 +32,8 @@ Hook hook;
 struct StackWords {
     uint16_t ss = 0, sp = 0;
 };
-StackWords stack_in_use;     // the stack the code now running is on
-StackWords interrupted;      // the handler's two words
+StackWords stack_in_use;  // the stack the code now running is on
+StackWords interrupted;   // the handler's two words
 bool handler_running = false;
 
 pc::FarPtr read_console_vector() {

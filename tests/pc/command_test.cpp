@@ -1,7 +1,9 @@
 // The command interpreter: DIR and TYPE with their DOS messages, and other
 // command lines through the host's shell, all caught at interrupt 29h.
-#include <gtest/gtest.h>
+#include "pc/command.h"
+
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "host/headless.h"
-#include "pc/command.h"
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
@@ -89,7 +90,8 @@ class Interpreter : public ::testing::Test {
         write(list_ + "/big.bin", "");
         ASSERT_EQ(truncate((list_ + "/big.bin").c_str(), 1234567), 0);
         ASSERT_EQ(mkdir((list_ + "/sub").c_str(), 0755), 0);
-        for (const char* name : {"a.txt", "Makefile", "longer name here.markdown", ".hidden", "big.bin", "sub"})
+        for (const char* name :
+             {"a.txt", "Makefile", "longer name here.markdown", ".hidden", "big.bin", "sub"})
             set_time(list_ + "/" + name, listing_time());
         set_time(list_, listing_time());
         set_time(base_, listing_time());
@@ -164,11 +166,13 @@ TEST_F(Interpreter, DirListsTheCurrentFolderInDosColumns) {
         "Makefile" + std::string(14, ' ') + "0 12-20-26  3:05p",
         "sub          <DIR>      12-20-26  3:05p",
     };
-    for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(lines[5 + i], entries[i]) << "entry " << i;
+    for (size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(lines[5 + i], entries[i]) << "entry " << i;
     EXPECT_EQ(lines[13], "      4 file(s)    1,234,572 bytes");
     EXPECT_EQ(lines[14].size(), 39u);
     EXPECT_EQ(lines[14].substr(28), " bytes free");
-    for (size_t i = 5; i < lines.size(); ++i) EXPECT_LE(lines[i].size(), 39u) << "fits a 40-column window: " << lines[i];
+    for (size_t i = 5; i < lines.size(); ++i)
+        EXPECT_LE(lines[i].size(), 39u) << "fits a 40-column window: " << lines[i];
 }
 
 TEST_F(Interpreter, DirTakesAFolderAFileOrAPatternWithoutRegardToCase) {
@@ -191,7 +195,8 @@ TEST_F(Interpreter, DirTakesAFolderAFileOrAPatternWithoutRegardToCase) {
         std::vector<std::string> lines = lines_of(run("dir " + c.args));
         ASSERT_GE(lines.size(), 7u) << c.args;
         std::vector<std::string> names;
-        for (size_t i = 5; i + 2 < lines.size(); ++i) names.push_back(lines[i].substr(0, lines[i].find(' ')));
+        for (size_t i = 5; i + 2 < lines.size(); ++i)
+            names.push_back(lines[i].substr(0, lines[i].find(' ')));
         EXPECT_EQ(names, c.names) << "dir " << c.args;
     }
     std::vector<std::string> sub = lines_of(run("dir sub"));
@@ -302,7 +307,8 @@ TEST_F(Interpreter, TypeStreamsTheFileWithEachBareLineFeedAsCrLf) {
 TEST_F(Interpreter, TypeShowsEveryByteOfABinaryFile) {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
-        if (b != '\t' && b != '\n') bytes += static_cast<char>(b);  // those two are the device's to expand
+        if (b != '\t' && b != '\n')
+            bytes += static_cast<char>(b);  // those two are the device's to expand
     write(list_ + "/binary.bin", bytes);
     EXPECT_EQ(run("type binary.bin"), bytes);
 }
@@ -345,10 +351,12 @@ TEST_F(Interpreter, TypeAnswersBadNamesWithDosMessages) {
 
 TEST_F(Interpreter, ArgumentsOfTheBuiltInsNeverReachAShell) {
     const char* lines[] = {
-        "type x;touch pwned",     "type $(touch pwned)",  "type `touch pwned`",
-        "type \"a\" | touch pwned", "type a && touch pwned", "dir;touch pwned",
-        "dir |touch pwned",       "dir > pwned",          "dir x$(touch pwned)",
-        "DIR/W;touch pwned",      "type x;touch${IFS}pwned", "type $(touch${IFS}pwned)",
+        "type x;touch pwned",      "type $(touch pwned)",
+        "type `touch pwned`",      "type \"a\" | touch pwned",
+        "type a && touch pwned",   "dir;touch pwned",
+        "dir |touch pwned",        "dir > pwned",
+        "dir x$(touch pwned)",     "DIR/W;touch pwned",
+        "type x;touch${IFS}pwned", "type $(touch${IFS}pwned)",
     };
     for (const char* line : lines) {
         std::string out = run(line);
@@ -374,6 +382,8 @@ TEST_F(Interpreter, OtherLinesRunInTheShellWithTheirOutputAndStatus) {
         {"printf '\\303\\251\\342\\226\\222\\360\\237\\230\\200.'", "\x82\xB1?.", 0},
         {"printf '\\377\\303'", "\xFF\xC3", 0},  // not UTF-8: the bytes as they are
         {"cat a.txt", "hello", 0},               // in the current folder
+        {"[ \"$(cut -d' ' -f6 /proc/$$/stat)\" = \"$$\" ] && echo own session", "own session\r\n",
+         0},
     };
     for (const Case& c : cases) {
         int status = -1;
@@ -395,8 +405,10 @@ TEST(Utf8ToCp437, CarriesASequenceAcrossPieces) {
     for (char c : std::string("\xE2\x96\x92|\xC3")) conv.feed(std::string(1, c), out);
     EXPECT_EQ(out, "\xB1|");
     conv.feed("A", out);
-    EXPECT_EQ(out, "\xB1|\xC3"
-                   "A") << "a sequence cut short gives back its bytes";
+    EXPECT_EQ(out,
+              "\xB1|\xC3"
+              "A")
+        << "a sequence cut short gives back its bytes";
     conv.feed("\xE0\x80\x80", out);
     conv.finish(out);
     EXPECT_EQ(out.substr(4), "\xE0\x80\x80") << "an overlong form is not a character";

@@ -1,5 +1,7 @@
 // DOS on the emulated PC: the vector functions, the console device and its
 // fast output interrupt, and the program's standard output.
+#include "pc/dos.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "host/screen.h"
 #include "pc/crt.h"
 #include "pc/devices.h"
-#include "pc/dos.h"
 #include "pc/machine.h"
 #include "tests/support/session.h"
 
@@ -52,7 +53,9 @@ void dos_set_vector(uint8_t n, FarPtr handler) {
 // The first `n` characters of screen row `row` (1-based) of page 0.
 std::string screen_row(int row, int n) {
     std::string s;
-    for (int c = 0; c < n; ++c) s += static_cast<char>(pc::peekb({0xB800, static_cast<uint16_t>(((row - 1) * 80 + c) * 2)}));
+    for (int c = 0; c < n; ++c)
+        s +=
+            static_cast<char>(pc::peekb({0xB800, static_cast<uint16_t>(((row - 1) * 80 + c) * 2)}));
     return s;
 }
 
@@ -102,7 +105,9 @@ TEST(ConsoleDevice, DefaultHandlerIsTheTeletypeOfTheDisplayedPage) {
     pc::int86(0x10, r);
     pc::console_write('Q');
     EXPECT_EQ(screen_row(1, 3), "ab ");
-    EXPECT_EQ(pc::peekb({0xB800, static_cast<uint16_t>(pc::peekw(pc::bda::at(pc::bda::PAGE_OFFSET)))}), 'Q');
+    EXPECT_EQ(
+        pc::peekb({0xB800, static_cast<uint16_t>(pc::peekw(pc::bda::at(pc::bda::PAGE_OFFSET)))}),
+        'Q');
 }
 
 TEST(ConsoleDevice, TabsBecomeBlanksToTheNextEighthColumn) {
@@ -113,12 +118,10 @@ TEST(ConsoleDevice, TabsBecomeBlanksToTheNextEighthColumn) {
         const char* out;
     };
     const Case cases[] = {
-        {"\tx", "        x"},
-        {"abc\tx", "abc     x"},
-        {"abcdefgh\tx", "abcdefgh        x"},
-        {"ab\r\tx", "ab\r        x"},    // a carriage return starts the count again
-        {"abc\b\tx", "abc\b      x"},    // a backspace steps it back
-        {"a\n\tx", "a\n       x"},      // a line feed keeps the column
+        {"\tx", "        x"},         {"abc\tx", "abc     x"}, {"abcdefgh\tx", "abcdefgh        x"},
+        {"ab\r\tx", "ab\r        x"},  // a carriage return starts the count again
+        {"abc\b\tx", "abc\b      x"},  // a backspace steps it back
+        {"a\n\tx", "a\n       x"},     // a line feed keeps the column
     };
     for (const Case& c : cases) {
         pc::console_write('\r');
@@ -139,7 +142,8 @@ TEST(StandardOutput, OnTheConsoleEachLineFeedGoesOutAsCrLf) {
     pc::stdout_write("a\r\nb", 4);
     EXPECT_EQ(console_seen, "one\r\n2a\r\r\nb");
     EXPECT_EQ(pc::stdout_log(), "one\n2a\r\nb") << "the log keeps the program's bytes";
-    EXPECT_EQ(pc::peekb({pc::PSP_SEGMENT, pc::psp::JOB_FILE_TABLE + 1}), 1) << "handle 1 is the console";
+    EXPECT_EQ(pc::peekb({pc::PSP_SEGMENT, pc::psp::JOB_FILE_TABLE + 1}), 1)
+        << "handle 1 is the console";
 }
 
 TEST(StandardOutput, RedirectedBytesGoToTheSinkUnchangedAndNotToTheConsole) {

@@ -114,19 +114,24 @@ TEST_F(Capture, CharactersFillTheInsideAndWrapAtTheRightFrame) {
 TEST_F(Capture, ALineFeedOnTheLastInsideRowScrollsTheInsideUp) {
     number_rows();
     std::vector<cell> frame_before;
-    for (int r = 1; r <= 25; ++r) frame_before.push_back(cell_at(r, LEFT)), frame_before.push_back(cell_at(r, RIGHT));
-    for (int c = LEFT; c <= RIGHT; ++c) frame_before.push_back(cell_at(1, c)), frame_before.push_back(cell_at(25, c));
+    for (int r = 1; r <= 25; ++r)
+        frame_before.push_back(cell_at(r, LEFT)), frame_before.push_back(cell_at(r, RIGHT));
+    for (int c = LEFT; c <= RIGHT; ++c)
+        frame_before.push_back(cell_at(1, c)), frame_before.push_back(cell_at(25, c));
 
     set_cursor(24, 30);
     console("\n");
     EXPECT_EQ(cursor(), (Cursor{24, 30})) << "the cursor stays on row 24";
-    for (int r = 2; r <= 23; ++r) EXPECT_EQ(inside(r), "row " + std::to_string(r + 1)) << "row " << r;
+    for (int r = 2; r <= 23; ++r)
+        EXPECT_EQ(inside(r), "row " + std::to_string(r + 1)) << "row " << r;
     EXPECT_EQ(inside(24), "");
     for (int c = 19; c <= 58; ++c) EXPECT_EQ(cell_at(24, c), 0x1720) << "column " << c;
 
     std::vector<cell> frame_after;
-    for (int r = 1; r <= 25; ++r) frame_after.push_back(cell_at(r, LEFT)), frame_after.push_back(cell_at(r, RIGHT));
-    for (int c = LEFT; c <= RIGHT; ++c) frame_after.push_back(cell_at(1, c)), frame_after.push_back(cell_at(25, c));
+    for (int r = 1; r <= 25; ++r)
+        frame_after.push_back(cell_at(r, LEFT)), frame_after.push_back(cell_at(r, RIGHT));
+    for (int c = LEFT; c <= RIGHT; ++c)
+        frame_after.push_back(cell_at(1, c)), frame_after.push_back(cell_at(25, c));
     EXPECT_EQ(frame_after, frame_before);
 }
 
@@ -148,13 +153,13 @@ TEST_F(Capture, CarriageReturnsAndLineFeedsMoveTheCursorInsideTheFrame) {
     };
     const Case cases[] = {
         {{5, 40}, "\r", {5, 19}},
-        {{5, 40}, "\n", {6, 40}},           // a line feed keeps the column
+        {{5, 40}, "\n", {6, 40}},  // a line feed keeps the column
         {{5, 40}, "\r\n", {6, 19}},
-        {{23, 25}, "\n", {24, 25}},         // the row above the last: no scroll yet
-        {{7, 19}, "\b", {7, 19}},           // a backspace never steps onto the frame
+        {{23, 25}, "\n", {24, 25}},  // the row above the last: no scroll yet
+        {{7, 19}, "\b", {7, 19}},    // a backspace never steps onto the frame
         {{7, 25}, "\b", {7, 24}},
         {{7, 25}, "\a", {7, 25}},
-        {{7, 25}, "\t", {7, 33}},           // the console device expands tabs
+        {{7, 25}, "\t", {7, 33}},  // the console device expands tabs
     };
     for (const Case& c : cases) {
         set_cursor(c.from.row, c.from.col);
@@ -162,7 +167,8 @@ TEST_F(Capture, CarriageReturnsAndLineFeedsMoveTheCursorInsideTheFrame) {
         set_cursor(c.from.row, c.from.col);
         std::vector<cell> before = screen_cells();
         console(c.text);
-        EXPECT_EQ(cursor(), c.to) << ::testing::PrintToString(std::string(c.text)) << " from " << c.from;
+        EXPECT_EQ(cursor(), c.to) << ::testing::PrintToString(std::string(c.text)) << " from "
+                                  << c.from;
         if (std::string(c.text) != "\t") {
             EXPECT_EQ(screen_cells(), before) << ::testing::PrintToString(std::string(c.text));
         }
