@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "pc/machine_state.h"
+
 namespace vyx::pc {
 
 namespace {
@@ -15,7 +17,9 @@ Look look;
 void input_look(PollKind kind, unsigned part, bool found) {
     bool same_look = stats().polls == look.polls && !(look.parts & part);
     if (same_look && !found) {
+        // Not a poll of its own, but the idle run is waiting for this too.
         look.parts |= part;
+        machine().idle_kinds |= kind;
         return;
     }
     poll(kind, found);

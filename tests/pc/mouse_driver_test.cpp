@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include "pc/devices.h"
 #include "pc/machine.h"
@@ -109,6 +110,31 @@ TEST(MouseDriver, PressAndReleaseCountersRestartWhenRead) {
     EXPECT_EQ(mouse(6, 1).bx, 1);
     EXPECT_EQ(mouse(6, 1).bx, 0);
     EXPECT_EQ(mouse(5, 7).bx, 0) << "no such button";
+}
+
+TEST(MouseDriver, AKeyTestAndTheButtonCountsAfterItAreOneLookAtTheInput) {
+    // A program waiting in a loop of "key ready? right pressed? left
+    // pressed?" polls once per pass, and its idle point says it waits for
+    // the keyboard and the mouse.
+    testing::Session s;
+    s->push_step(host::Headless::AT_IDLE, "nothing", [] {});
+    s->push_step(host::Headless::AT_IDLE, "nothing", [] {});
+    int passes_done = 0;
+    std::string message;
+    try {
+        for (;; ++passes_done) {
+            pc::Regs r;
+            r.set_ah(0x01);
+            pc::int86(0x16, r);
+            mouse(5, 1);
+            mouse(5, 0);
+        }
+    } catch (const host::ScriptExhausted& e) {
+        message = e.what();
+    }
+    EXPECT_EQ(passes_done, 8) << "idle every third pass: two steps, then nothing left";
+    EXPECT_NE(message.find("waits for the keyboard, the mouse with no time limit"), std::string::npos) << message;
+    EXPECT_EQ(mouse(5, 0).bx, 0) << "asking for a button again starts a new look";
 }
 
 TEST(MouseDriver, StateSavedThroughEsDxComesBackWhole) {
