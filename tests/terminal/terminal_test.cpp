@@ -27,8 +27,9 @@ constexpr int TERMINAL_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 
 // A script for the session: the probe line, then the shell records how the
 // program ended and the terminal's modes, and stays.
-std::string script(const std::string& run, const std::string& term = "tmux-256color") {
-    return "export TERM=" + term + " LC_ALL=C.UTF-8\n" + run +
+std::string script(const std::string& run, const std::string& term = "tmux-256color",
+                   const std::string& locale = "C.UTF-8") {
+    return "export TERM=" + term + " LC_ALL=" + locale + "\n" + run +
            "\necho $? > status\nstty -a > stty\necho SHELL-BACK\nsleep 60";
 }
 
@@ -101,7 +102,19 @@ struct ScreenCase {
     const char* args;
     int cols, rows;
     bool blink, sixteen;
+    const char* locale = "C.UTF-8";
 };
+
+// Without UTF-8 the frame lines come from the terminal's line-drawing set;
+// other glyphs become ASCII look-alikes. 0 for the glyphs whose stand-in is
+// another of that set's graphics (shades, arrows), not checked here.
+char32_t ascii_terminal_glyph(uint8_t ch) {
+    if (char letter = host::acs_letter(ch)) {
+        char32_t shown = line_drawing(static_cast<unsigned char>(letter));
+        return shown == static_cast<unsigned char>(letter) ? 0 : shown;
+    }
+    return static_cast<unsigned char>(host::ascii_look_alike(ch));
+}
 
 // Every cell of the pattern screen against the pane; the differences found.
 std::string screen_differences(const TmuxSession& t, const ScreenCase& c) {
@@ -113,8 +126,11 @@ std::string screen_differences(const TmuxSession& t, const ScreenCase& c) {
         uint16_t cell = pattern_cell(i);
         int row = i / c.cols, col = (i % c.cols) * width;
         Look want = colour_look(cell, c.blink, c.sixteen);
+        const bool ascii = std::string(c.locale) == "C";
+        if (ascii) want.glyph = ascii_terminal_glyph(static_cast<uint8_t>(cell));
         for (int k = 0; k < width; ++k) {
             Look part = want;
+            if (ascii && part.glyph == 0) continue;
             if (k == 1 && !host::reaches_right_edge(static_cast<uint8_t>(cell))) part.glyph = U' ';
             std::string d = row < static_cast<int>(pane.size()) && col + k < static_cast<int>(pane[row].size())
                                 ? compare(pane[row][col + k], part)
@@ -143,11 +159,12 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
         {"8-colour terminal", "screen", "screen", 80, 25, true, false},
         {"40 columns at double width", "tmux-256color", "screen40", 40, 25, true, true},
         {"50 rows", "tmux-256color", "rows50", 80, 50, true, true},
+        {"locale without UTF-8", "tmux-256color", "screen", 80, 25, true, true, "C"},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int width = c.cols <= 40 ? c.cols * 2 : c.cols;
-        TmuxSession t(width, c.rows, script(PROBE + " " + c.args, c.term));
+        TmuxSession t(width, c.rows, script(PROBE + " " + c.args, c.term, c.locale));
         std::string diff;
         bool same = eventually([&] { return (diff = screen_differences(t, c)).empty(); }, 5);
         EXPECT_TRUE(same) << diff << t.text();
@@ -297,6 +314,22 @@ TEST_F(TerminalHost, AbortInsideTheProgramRestoresTheTerminal) {
     t.send_keys("x");
     expect_terminal_restored(t, "after abort");
     EXPECT_EQ(trimmed(t.file("status")), "134");
+}
+
+TEST_F(TerminalHost, ABusyProgramStillGetsFrames) {
+    TmuxSession t(80, 25, script(PROBE + " busy"));
+    auto counter = [&] {
+        std::string s = t.text();
+        return s.size() >= 8 ? s.substr(0, 8) : std::string();
+    };
+    ASSERT_TRUE(eventually([&] { return counter().find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+                                        !counter().empty(); })) << t.text();
+    std::string first = counter();
+    EXPECT_TRUE(eventually([&] { return counter() != first; })) << "the screen stopped at " << first;
+    std::string second = counter();
+    EXPECT_TRUE(eventually([&] { return counter() != second; })) << "the screen stopped at " << second;
+    t.send_keys("x");
+    expect_terminal_restored(t, "after the busy program");
 }
 
 TEST_F(TerminalHost, SmallTerminalShowsTheSizeNeededAndResizeRedraws) {

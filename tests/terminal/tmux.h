@@ -55,10 +55,24 @@ struct PaneCell {
 };
 using Pane = std::vector<std::vector<PaneCell>>;
 
-// Reads `tmux capture-pane -e` output: UTF-8 text with SGR sequences.
+// The VT100 line-drawing set: what a cell shows in the alternate
+// character set (shift out), for the lines and corners.
+inline char32_t line_drawing(char32_t c) {
+    static const std::pair<char, char32_t> lines[] = {
+        {'q', U'\u2500'}, {'x', U'\u2502'}, {'l', U'\u250C'}, {'k', U'\u2510'}, {'m', U'\u2514'}, {'j', U'\u2518'},
+        {'t', U'\u251C'}, {'u', U'\u2524'}, {'w', U'\u252C'}, {'v', U'\u2534'}, {'n', U'\u253C'},
+    };
+    for (auto [letter, glyph] : lines)
+        if (c == static_cast<char32_t>(letter)) return glyph;
+    return c;
+}
+
+// Reads `tmux capture-pane -e` output: UTF-8 text with SGR sequences, and
+// shift out / shift in around cells in the line-drawing set.
 inline Pane parse_pane(const std::string& text) {
     Pane pane(1);
     PaneCell style;
+    bool line_set = false;
     size_t i = 0;
     auto sgr = [&](const std::string& params) {
         std::vector<int> p;
@@ -99,6 +113,9 @@ inline Pane parse_pane(const std::string& text) {
         if (b == '\n') {
             pane.emplace_back();
             ++i;
+        } else if (b == 0x0E || b == 0x0F) {
+            line_set = b == 0x0E;
+            ++i;
         } else if (b == 0x1B) {
             size_t j = i + 1;
             if (j < text.size() && text[j] == '[') {
@@ -116,7 +133,7 @@ inline Pane parse_pane(const std::string& text) {
             for (size_t k = 1; k < len && i + k < text.size(); ++k)
                 c = c << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
             PaneCell cell = style;
-            cell.glyph = c;
+            cell.glyph = line_set ? line_drawing(c) : c;
             pane.back().push_back(cell);
             i += len;
         }

@@ -14,6 +14,7 @@
 //   terminal_probe stdin LOG        logs the bytes of standard input up to its end
 //   terminal_probe crash            a key makes it abort
 //   terminal_probe frames           pattern; key; every cell changed; key; one cell; key
+//   terminal_probe busy             counts on the screen without ever idling; a key ends it
 #include <unistd.h>
 
 #include <cstdio>
@@ -184,6 +185,16 @@ int run(int argc, char** argv) {
         draw_pattern(1);
         read_key();
         pc::pokew(cell(0), 0x1E41);
+        read_key();
+        return 0;
+    }
+    if (mode == "busy") {
+        // Video memory writes between the polls: the program never goes idle.
+        for (uint32_t count = 0; !key_ready(); ++count) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%08X", count);
+            for (int i = 0; i < 8; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x0700 | digits[i]));
+        }
         read_key();
         return 0;
     }
