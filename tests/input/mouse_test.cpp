@@ -39,6 +39,15 @@ TEST(MouseLayer, InitFindsTheDriverAndClearsPressesCountedBefore) {
     EXPECT_EQ(mouse_buttons, 3);
     EXPECT_EQ(mouse_hidden, 1);
     EXPECT_EQ(mouse_pressed(0), 0);
+
+    // Initialised again with the cursor shown: the reset hides it, and the
+    // layer knows, so the next show shows it.
+    mouse_show();
+    EXPECT_EQ(mouse_init(), 1);
+    EXPECT_EQ(mouse_hidden, 1);
+    EXPECT_FALSE(pc::mouse_cursor_visible());
+    mouse_show();
+    EXPECT_TRUE(pc::mouse_cursor_visible());
 }
 
 TEST(MouseLayer, InitWithoutADriverLeavesThePresentFlag) {

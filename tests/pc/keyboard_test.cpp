@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "pc/devices.h"
+#include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
@@ -116,6 +118,35 @@ TEST(KeyboardBios, ShiftFlagsComeFromTheDataArea) {
     testing::Session s;
     pc::pokeb(pc::bda::at(pc::bda::KBD_FLAGS), 0x23);
     EXPECT_EQ(keyboard(0x02).al(), 0x23);
+}
+
+}  // namespace
+}  // namespace vyx
+
+namespace vyx {
+namespace {
+
+TEST(ConsoleInput, StandardInputAtTheConsoleReadsKeystrokes) {
+    testing::Session s;
+    EXPECT_EQ(pc::peekb({pc::PSP_SEGMENT, pc::psp::JOB_FILE_TABLE}), 1) << "handle 0 is the console";
+    s->keys({0x1E61, 0x4800, 0x1C0D, 0x2C1A});
+    EXPECT_EQ(pc::stdin_getc(), 'a');
+    EXPECT_EQ(pc::stdin_getc(), 0) << "a key without a character is 0, then its scan code";
+    EXPECT_EQ(pc::stdin_getc(), 0x48);
+    EXPECT_EQ(pc::stdin_getc(), '\r');
+    EXPECT_FALSE(pc::stdin_eof());
+    EXPECT_EQ(pc::stdin_getc(), -1) << "Ctrl-Z is the end of the console's input";
+    EXPECT_TRUE(pc::stdin_eof());
+    EXPECT_EQ(pc::stdin_getc(), -1);
+}
+
+TEST(ConsoleInput, RedirectionChangesTheJobFileTableEntry) {
+    testing::Session s;
+    pc::stdin_redirect(std::string("x"));
+    EXPECT_NE(pc::peekb({pc::PSP_SEGMENT, pc::psp::JOB_FILE_TABLE}), 1);
+    EXPECT_EQ(pc::peekb({pc::PSP_SEGMENT, pc::psp::JOB_FILE_TABLE + 1}), 1) << "standard output stays";
+    pc::stdin_from_console();
+    EXPECT_EQ(pc::peekb({pc::PSP_SEGMENT, pc::psp::JOB_FILE_TABLE}), 1);
 }
 
 }  // namespace
