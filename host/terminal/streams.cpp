@@ -1,5 +1,6 @@
 #include "host/terminal/streams.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,11 +12,22 @@ namespace vyx::host {
 
 namespace {
 
+constexpr int WAIT_SLICE_MS = 20;
+
 struct InputFile {
     char buffer[4096];
     ssize_t length = 0, next = 0;
+    std::function<void()> while_waiting;
     int next_byte() {
         if (next >= length) {
+            if (while_waiting) {
+                pollfd p{0, POLLIN, 0};
+                for (;;) {
+                    int n = ::poll(&p, 1, WAIT_SLICE_MS);
+                    if (n > 0 || (n < 0 && errno != EINTR)) break;
+                    while_waiting();
+                }
+            }
             do length = ::read(0, buffer, sizeof buffer);
             while (length < 0 && errno == EINTR);
             next = 0;
@@ -40,9 +52,10 @@ void write_fully(int fd, const char* data, unsigned long n) {
     }
 }
 
-void stdin_from_fd0_if_redirected() {
+void stdin_from_fd0_if_redirected(std::function<void()> while_waiting) {
     if (isatty(0)) return;
     auto file = std::make_shared<InputFile>();
+    file->while_waiting = std::move(while_waiting);
     pc::stdin_redirect([file] { return file->next_byte(); });
 }
 

@@ -100,7 +100,12 @@ void Terminal::stop() {
 }
 
 void Terminal::attach_streams() {
-    stdin_from_fd0_if_redirected();
+    // A read that waits for a pipe still takes the terminal's keys and signals.
+    stdin_from_fd0_if_redirected([this] {
+        if (!running_) return;
+        handle_signals();
+        frame_check(now_ns());
+    });
     // Standard output that is the terminal shows on the emulated screen, as
     // under DOS; a file or a pipe receives exactly what the program wrote.
     if (isatty(1)) pc::stdout_to_console();

@@ -308,6 +308,15 @@ TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// A program blocked reading a pipe that gives nothing still ends on Ctrl-C.
+TEST_F(TerminalHost, CtrlCEndsAProgramWaitingForItsInputPipe) {
+    TmuxSession t(80, 25, script("mkfifo pipe\nsleep 30 > pipe &\n" + PROBE + " stdin stdin.log < pipe"));
+    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
+    t.send_bytes("\x03");
+    expect_terminal_restored(t, "after Ctrl-C");
+    EXPECT_EQ(trimmed(t.file("status")), "130");
+}
+
 TEST_F(TerminalHost, AbortInsideTheProgramRestoresTheTerminal) {
     TmuxSession t(80, 25, script(PROBE + " crash"));
     ASSERT_TRUE(eventually([&] { return t.text().find("crash") != std::string::npos; })) << t.text();
