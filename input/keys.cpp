@@ -101,9 +101,13 @@ int getkey() {
 }
 
 int flushkeys() {
+    // Keys typed ahead and presses not yet read are dropped. Redirected
+    // input is not type-ahead: every byte of it is meant to be read, and
+    // draining it here would lose the rest of the file at the first timed
+    // wait, so it is left for the reads that follow.
     int source;
-    while ((source = keyhit()) != SOURCE_NONE) getkey();
-    return source;
+    while ((source = keyhit()) != SOURCE_NONE && source != SOURCE_STDIN) getkey();
+    return 0;
 }
 
 int waitkey(int n) {

@@ -200,6 +200,18 @@ TEST(Flushkeys, DiscardsKeysAndWithAPressPendingTheNextKeyToo) {
     EXPECT_FALSE(s->script_done()) << "the release of the click is still to come";
 }
 
+TEST(Flushkeys, LeavesRedirectedInputForTheReadsThatFollow) {
+    testing::Session s;
+    pc::stdin_redirect("ab\0\x48" "c"s);
+    EXPECT_EQ(flushkeys(), 0);
+    EXPECT_EQ(getkey(), 'a');
+    EXPECT_EQ(waitkey(5), 'b') << "a timed wait reads the next byte and keeps the rest";
+    EXPECT_EQ(waitkey(5), KEY_UP);
+    EXPECT_EQ(getkey(), 'c');
+    EXPECT_EQ(waitkey(0), KEY_NONE);
+    EXPECT_EQ(getkey(), KEY_NONE) << "the end of the file is still read once";
+}
+
 TEST(Waitkey, ZeroDiscardsWhatWaitsAndReturnsAtOnce) {
     testing::Session s;
     pc::key_press(0x1E61);
