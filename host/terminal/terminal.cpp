@@ -164,7 +164,18 @@ void Terminal::handle_signals() {
 }
 
 void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
-    if (!running_) return;
+    if (!running_) {
+        // The terminal could not be driven: time still passes, but no input
+        // can ever come.
+        if (deadline_ns == pc::NEVER) pc::program_exit(1);
+        uint64_t now = now_ns();
+        if (deadline_ns > now) {
+            timespec pause{static_cast<time_t>((deadline_ns - now) / pc::NS_PER_SECOND),
+                           static_cast<long>((deadline_ns - now) % pc::NS_PER_SECOND)};
+            nanosleep(&pause, nullptr);
+        }
+        return;
+    }
     handle_signals();
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
     if (deliver_mouse()) return;

@@ -166,7 +166,7 @@ class TmuxSession {
     std::string file(const std::string& name) const { return read_file(dir_ + "/" + name); }
 
     std::string tmux(const std::string& args) const {
-        return shell_output("tmux -L " + socket_ + " " + args + " 2>/dev/null");
+        return shell_output("env -u TMUX tmux -L " + socket_ + " " + args + " 2>/dev/null");
     }
     std::string text() const { return tmux("capture-pane -p -t t"); }
     Pane cells() const { return parse_pane(tmux("capture-pane -p -e -N -t t")); }
