@@ -216,7 +216,14 @@ void move_help() {
     wtitle(w, 0, 0, " Friendly Help ");
     w_block_write(w, 2, CENTER, move_help_page);
     // Any key or button; the mouse cursor stays hidden until the next move
-    // or the next run of the menu.
+    // or the next run of the menu. Both buttons together called the help:
+    // the key reader saw the right press and left the left one counted,
+    // which would close the help at once. Presses made before it showed
+    // are dropped.
+    if (mouse_present) {
+        mouse_pressed(0);
+        mouse_pressed(1);
+    }
     getkey();
     wclose(w);
 }

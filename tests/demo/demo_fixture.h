@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -266,6 +268,8 @@ class Driver {
             steps_.pop_front();
             generation_at_check_ = UNKNOWN;
             last_looked_settled_ = confirmed_ = false;
+            if (std::getenv("VYX_DEMO_TRACE"))
+                std::fprintf(stderr, "[%8.3f s] %s\n", double(pc::now_ns()) / 1e9, s.what.c_str());
             host_.push_step(host::Headless::AT_IDLE, s.what, std::move(s.act));
             return;
         }
