@@ -23,7 +23,8 @@ class ProgramHeadless : public host::Headless {
   public:
     void idle(uint64_t deadline_ns, unsigned waiting) override {
         if (deadline_ns == NEVER && script_done()) {
-            std::fprintf(stderr, "vyx: no terminal, and the program waits for input (%s); ending it\n",
+            std::fprintf(stderr,
+                         "vyx: no terminal, and the program waits for input (%s); ending it\n",
                          host::describe_waiting(waiting).c_str());
             program_exit(1);
         }
@@ -45,7 +46,8 @@ const char* setting(const char* name) {
 void read_machine_settings(Config& config) {
     if (const char* a = setting("VYX_ADAPTER")) {
         if (!parse_adapter(a, config.adapter))
-            std::fprintf(stderr, "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n", a);
+            std::fprintf(stderr,
+                         "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n", a);
     }
     if (const char* m = setting("VYX_MOUSE")) config.mouse = std::strcmp(m, "0") != 0;
 }
@@ -59,13 +61,17 @@ Host& default_host(Config& config) {
 
     const char* choice = setting("VYX_HOST");
     bool want_terminal = true;
-    if (choice != nullptr && std::strcmp(choice, "headless") == 0) want_terminal = false;
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0)
+        want_terminal = false;
     else if (choice != nullptr && std::strcmp(choice, "terminal") != 0)
-        std::fprintf(stderr, "vyx: VYX_HOST=%s is not terminal or headless; choosing by the terminal\n", choice);
+        std::fprintf(stderr,
+                     "vyx: VYX_HOST=%s is not terminal or headless; choosing by the terminal\n",
+                     choice);
     if (!want_terminal) return headless;
     if (!terminal) terminal = host::Terminal::open();
     if (terminal) return *terminal;
-    if (choice != nullptr) std::fprintf(stderr, "vyx: no usable terminal (is TERM set?); running headless\n");
+    if (choice != nullptr)
+        std::fprintf(stderr, "vyx: no usable terminal (is TERM set?); running headless\n");
     return headless;
 }
 

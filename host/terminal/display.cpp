@@ -100,9 +100,12 @@ void Display::setup_colours() {
     colours_ = Colours::MONO;
     pair_zero_is_grey_ = false;
     if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 256) colours_ = Colours::SIXTEEN;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 64) colours_ = Colours::EIGHT;
-    else return;
+    if (COLORS >= 16 && COLOR_PAIRS >= 256)
+        colours_ = Colours::SIXTEEN;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
+        colours_ = Colours::EIGHT;
+    else
+        return;
     const int n = colours_ == Colours::SIXTEEN ? 16 : 8;
     // Every pair is set explicitly when the terminal has enough of them;
     // otherwise pair 0 (the terminal's own colours, assumed grey on black)
@@ -111,7 +114,8 @@ void Display::setup_colours() {
     if (pair_zero_is_grey_) assume_default_colors(7, 0);
     for (int bg = 0; bg < n; ++bg)
         for (int fg = 0; fg < n; ++fg)
-            if (short p = pair_of(fg, bg); p != 0) init_pair(p, TERMINAL_COLOUR[fg], TERMINAL_COLOUR[bg]);
+            if (short p = pair_of(fg, bg); p != 0)
+                init_pair(p, TERMINAL_COLOUR[fg], TERMINAL_COLOUR[bg]);
 }
 
 short Display::pair_of(int fg, int bg) const {
@@ -130,7 +134,8 @@ void Display::invalidate() {
 void Display::resize() {
     if (!active()) return;
     winsize ws{};
-    if (ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resize_term(ws.ws_row, ws.ws_col);
+    if (ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resize_term(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
     invalidate();
 }
@@ -197,7 +202,8 @@ void Display::draw_notice(const Layout& l) {
     } else {
         const int width = l.cols <= 40 ? l.cols * 2 : l.cols;
         std::snprintf(need, sizeof need, "This screen needs a terminal of %d x %d.", width, l.rows);
-        std::snprintf(have, sizeof have, "This one is %d x %d: please make it larger.", l.term_cols, l.term_rows);
+        std::snprintf(have, sizeof have, "This one is %d x %d: please make it larger.", l.term_cols,
+                      l.term_rows);
     }
     const char* lines[] = {need, have};
     int top = l.term_rows / 2 - 1;
@@ -217,8 +223,10 @@ void Display::put_cell(int row, int col, uint16_t cell, bool blink) {
         // The monochrome adapter: underline (foreground 1), bright (bit 3),
         // reverse (70h), nothing shown (00h, 08h, 80h, 88h), blink (bit 7).
         bool reverse = (a & 0x77) == 0x70, blank = (a & 0x77) == 0;
-        if (reverse) attrs |= A_REVERSE;
-        else if ((a & 0x07) == 0x01) attrs |= A_UNDERLINE;
+        if (reverse)
+            attrs |= A_REVERSE;
+        else if ((a & 0x07) == 0x01)
+            attrs |= A_UNDERLINE;
         if ((a & 0x08) && !reverse) attrs |= A_BOLD;
         if (blink && (a & 0x80)) attrs |= A_BLINK;
         if (blank) ch = ' ';
@@ -228,7 +236,9 @@ void Display::put_cell(int row, int col, uint16_t cell, bool blink) {
         if (blink && (bg & 8)) attrs |= A_BLINK;
         if (blink) bg &= 7;
         switch (colours_) {
-            case Colours::SIXTEEN: pair = pair_of(fg, bg); break;
+            case Colours::SIXTEEN:
+                pair = pair_of(fg, bg);
+                break;
             case Colours::EIGHT:
                 pair = pair_of(fg & 7, bg & 7);
                 if (fg & 8) attrs |= A_BOLD;
@@ -275,8 +285,10 @@ void Display::place_cursor(const Layout& l) {
     }
     uint16_t shape = pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE));
     int height = pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT));
-    if (l.mono) height = 14;
-    else if (pc::config().adapter == pc::Adapter::CGA) height = 8;
+    if (l.mono)
+        height = 14;
+    else if (pc::config().adapter == pc::Adapter::CGA)
+        height = 8;
     int style = cursor_style(shape, height);
     curs_set(style == 1 ? 2 : 1);
     wmove(stdscr, row - 1, l.cols <= 40 ? (col - 1) * 2 : col - 1);

@@ -62,7 +62,7 @@ class Display {
     int cursor_shape_sent_ = -1;
     int pending_style_ = -1;
     Layout layout_;
-    std::vector<uint16_t> shown_;     // cells as last drawn
+    std::vector<uint16_t> shown_;  // cells as last drawn
     bool shown_valid_ = false;
 };
 

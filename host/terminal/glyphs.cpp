@@ -12,6 +12,7 @@ struct AcsGlyph {
     uint8_t cp437;
     char letter;
 };
+// clang-format off
 constexpr AcsGlyph ACS_GLYPHS[] = {
     {0xB3, 'x'}, {0xBA, 'x'},                                         // vertical lines
     {0xC4, 'q'}, {0xCD, 'q'},                                         // horizontal lines
@@ -32,6 +33,7 @@ constexpr AcsGlyph ACS_GLYPHS[] = {
     {0x18, '-'}, {0x1E, '-'}, {0x19, '.'}, {0x1F, '.'},               // arrows up, down
     {0x1A, '+'}, {0x10, '+'}, {0x1B, ','}, {0x11, ','},               // arrows right, left
 };
+// clang-format on
 
 constexpr std::array<char, 256> make_acs_table() {
     std::array<char, 256> t{};

@@ -19,6 +19,7 @@ struct KeyCap {
     char plain, shifted;
     uint8_t scan;
 };
+// clang-format off
 constexpr KeyCap KEYCAPS[] = {
     {'`', '~', 0x29},  {'1', '!', 0x02}, {'2', '@', 0x03},  {'3', '#', 0x04}, {'4', '$', 0x05},
     {'5', '%', 0x06},  {'6', '^', 0x07}, {'7', '&', 0x08},  {'8', '*', 0x09}, {'9', '(', 0x0A},
@@ -31,6 +32,7 @@ constexpr KeyCap KEYCAPS[] = {
     {'v', 'V', 0x2F},  {'b', 'B', 0x30}, {'n', 'N', 0x31},  {'m', 'M', 0x32}, {',', '<', 0x33},
     {'.', '>', 0x34},  {'/', '?', 0x35}, {' ', ' ', 0x39},
 };
+// clang-format on
 static_assert(std::size(KEYCAPS) == 48);
 
 // Scan code of every printable ASCII character (0 for the others).
@@ -59,17 +61,20 @@ uint16_t alt_word(uint8_t ch) {
 
 // ---------------------------------------------------------------- keys without a character
 
+// clang-format off
 enum Named {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     UP, DOWN, RIGHT, LEFT, HOME, END, INS, DEL, PGUP, PGDN,
     NAMED_COUNT
 };
+// clang-format on
 
 // The BIOS words of each key alone and with Shift, Ctrl or Alt (the
 // enhanced keyboard's words; the grey keys give the same as the keypad's).
 struct NamedWords {
     uint16_t plain, shift, ctrl, alt;
 };
+// clang-format off
 constexpr NamedWords NAMED[] = {
     //  plain   shift   ctrl    alt
     {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
@@ -95,6 +100,7 @@ constexpr NamedWords NAMED[] = {
     {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
     {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
 };
+// clang-format on
 static_assert(std::size(NAMED) == NAMED_COUNT);
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
@@ -110,34 +116,66 @@ uint16_t named_word(Named k, int modifier) {
 // The number in "ESC [ n ~".
 int tilde_key(int n) {
     switch (n) {
-        case 1: case 7: return HOME;
-        case 2: return INS;
-        case 3: return DEL;
-        case 4: case 8: return END;
-        case 5: return PGUP;
-        case 6: return PGDN;
-        case 11: case 12: case 13: case 14: case 15: return F1 + (n - 11);
-        case 17: case 18: case 19: case 20: case 21: return F6 + (n - 17);
-        case 23: return F11;
-        case 24: return F12;
-        default: return -1;
+        case 1:
+        case 7:
+            return HOME;
+        case 2:
+            return INS;
+        case 3:
+            return DEL;
+        case 4:
+        case 8:
+            return END;
+        case 5:
+            return PGUP;
+        case 6:
+            return PGDN;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
+            return F1 + (n - 11);
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+            return F6 + (n - 17);
+        case 23:
+            return F11;
+        case 24:
+            return F12;
+        default:
+            return -1;
     }
 }
 
 // The final letter of "ESC [ A" or "ESC O A".
 int letter_key(uint8_t final_byte) {
     switch (final_byte) {
-        case 'A': return UP;
-        case 'B': return DOWN;
-        case 'C': return RIGHT;
-        case 'D': return LEFT;
-        case 'H': return HOME;
-        case 'F': return END;
-        case 'P': return F1;
-        case 'Q': return F2;
-        case 'R': return F3;
-        case 'S': return F4;
-        default: return -1;
+        case 'A':
+            return UP;
+        case 'B':
+            return DOWN;
+        case 'C':
+            return RIGHT;
+        case 'D':
+            return LEFT;
+        case 'H':
+            return HOME;
+        case 'F':
+            return END;
+        case 'P':
+            return F1;
+        case 'Q':
+            return F2;
+        case 'R':
+            return F3;
+        case 'S':
+            return F4;
+        default:
+            return -1;
     }
 }
 
@@ -171,10 +209,14 @@ Params parse_params(std::string_view s) {
 
 int driver_button(int terminal_button) {
     switch (terminal_button & 3) {
-        case 0: return 0;  // left
-        case 1: return 2;  // middle
-        case 2: return 1;  // right
-        default: return TermEvent::ALL_BUTTONS;
+        case 0:
+            return 0;  // left
+        case 1:
+            return 2;  // middle
+        case 2:
+            return 1;  // right
+        default:
+            return TermEvent::ALL_BUTTONS;
     }
 }
 
@@ -198,17 +240,28 @@ void mouse_report(int code, int x, int y, bool sgr, bool release, std::vector<Te
 uint16_t KeyDecoder::byte_key(uint8_t b) const {
     if (b == 0x7F || b == options_.erase) return word(0x0E, 0x08);  // Backspace
     switch (b) {
-        case 0x00: return word(0x03, 0x00);  // Ctrl-@ (Ctrl-2)
-        case 0x08: return word(0x23, 0x08);  // Ctrl-H
-        case 0x09: return word(0x0F, 0x09);  // Tab
-        case 0x0A: return word(0x1C, 0x0A);  // Ctrl-Enter (Ctrl-J)
-        case 0x0D: return word(0x1C, 0x0D);  // Enter
-        case 0x1B: return word(0x01, 0x1B);  // Esc
-        case 0x1C: return word(0x2B, 0x1C);  // Ctrl-backslash
-        case 0x1D: return word(0x1B, 0x1D);  // Ctrl-]
-        case 0x1E: return word(0x07, 0x1E);  // Ctrl-^ (Ctrl-6)
-        case 0x1F: return word(0x0C, 0x1F);  // Ctrl-_ (Ctrl-minus)
-        default: break;
+        case 0x00:
+            return word(0x03, 0x00);  // Ctrl-@ (Ctrl-2)
+        case 0x08:
+            return word(0x23, 0x08);  // Ctrl-H
+        case 0x09:
+            return word(0x0F, 0x09);  // Tab
+        case 0x0A:
+            return word(0x1C, 0x0A);  // Ctrl-Enter (Ctrl-J)
+        case 0x0D:
+            return word(0x1C, 0x0D);  // Enter
+        case 0x1B:
+            return word(0x01, 0x1B);  // Esc
+        case 0x1C:
+            return word(0x2B, 0x1C);  // Ctrl-backslash
+        case 0x1D:
+            return word(0x1B, 0x1D);  // Ctrl-]
+        case 0x1E:
+            return word(0x07, 0x1E);  // Ctrl-^ (Ctrl-6)
+        case 0x1F:
+            return word(0x0C, 0x1F);  // Ctrl-_ (Ctrl-minus)
+        default:
+            break;
     }
     if (b >= 0x01 && b <= 0x1A) return word(SCAN['a' + b - 1], b);  // Ctrl-letter
     if (b < 0x80 && SCAN[b] != 0) return word(SCAN[b], b);
@@ -269,10 +322,14 @@ size_t KeyDecoder::decode_escape(size_t i, bool force, std::vector<TermEvent>& o
     if (next == '[') return decode_csi(i, force, out);
     if (next == 'O') return decode_ss3(i, force, out);
     uint16_t alt = 0;
-    if (next == 0x7F || next == options_.erase) alt = word(0x0E, 0);  // Alt-Backspace
-    else if (next == 0x0D) alt = word(0x1C, 0);                      // Alt-Enter
-    else if (next == 0x09) alt = word(0xA5, 0);                      // Alt-Tab
-    else if (next >= 0x20 && next < 0x7F) alt = alt_word(next);
+    if (next == 0x7F || next == options_.erase)
+        alt = word(0x0E, 0);  // Alt-Backspace
+    else if (next == 0x0D)
+        alt = word(0x1C, 0);  // Alt-Enter
+    else if (next == 0x09)
+        alt = word(0xA5, 0);  // Alt-Tab
+    else if (next >= 0x20 && next < 0x7F)
+        alt = alt_word(next);
     if (alt == 0) {
         // Esc followed by a key that has no Alt form: two keys.
         out.push_back(TermEvent::key(word(0x01, ESC)));
@@ -295,7 +352,8 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
     if (held_[start] == '[') {
         if (start + 1 >= held_.size()) return force ? not_a_sequence() : 0;
         char f = held_[start + 1];
-        if (f >= 'A' && f <= 'E') out.push_back(TermEvent::key(named_word(static_cast<Named>(F1 + (f - 'A')), 1)));
+        if (f >= 'A' && f <= 'E')
+            out.push_back(TermEvent::key(named_word(static_cast<Named>(F1 + (f - 'A')), 1)));
         return 4;
     }
     // X10 mouse: ESC [ M and three bytes, each value + 32.
@@ -332,11 +390,16 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
         if (p.v[0] == 27 && p.count >= 3) {
             int bits = modifier - 1, ch = p.v[2];
             uint16_t w = 0;
-            if (ch == 0x0D) w = (bits & 4) ? word(0x1C, 0x0A) : (bits & 2) ? word(0x1C, 0) : word(0x1C, 0x0D);
-            else if (ch == 0x09) w = (bits & 4) ? word(0x94, 0) : (bits & 1) ? word(0x0F, 0) : word(0x0F, 0x09);
-            else if (ch < 0x80 && (bits & 2)) w = alt_word(static_cast<uint8_t>(ch));
-            else if (ch < 0x80 && (bits & 4) && ch >= '@') w = byte_key(static_cast<uint8_t>(ch & 0x1F));
-            else if (ch > 0 && ch < 0x80) w = byte_key(static_cast<uint8_t>(ch));
+            if (ch == 0x0D)
+                w = (bits & 4) ? word(0x1C, 0x0A) : (bits & 2) ? word(0x1C, 0) : word(0x1C, 0x0D);
+            else if (ch == 0x09)
+                w = (bits & 4) ? word(0x94, 0) : (bits & 1) ? word(0x0F, 0) : word(0x0F, 0x09);
+            else if (ch < 0x80 && (bits & 2))
+                w = alt_word(static_cast<uint8_t>(ch));
+            else if (ch < 0x80 && (bits & 4) && ch >= '@')
+                w = byte_key(static_cast<uint8_t>(ch & 0x1F));
+            else if (ch > 0 && ch < 0x80)
+                w = byte_key(static_cast<uint8_t>(ch));
             if (w) out.push_back(TermEvent::key(w));
             return used;
         }
@@ -354,7 +417,8 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
 size_t KeyDecoder::decode_ss3(size_t i, bool force, std::vector<TermEvent>& out) {
     size_t j = i + 2;
     int modifier = 0;
-    while (j < held_.size() && held_[j] >= '0' && held_[j] <= '9') modifier = modifier * 10 + (held_[j++] - '0');
+    while (j < held_.size() && held_[j] >= '0' && held_[j] <= '9')
+        modifier = modifier * 10 + (held_[j++] - '0');
     if (j >= held_.size() || j - i > 6) {
         if (!force && j - i <= 6) return 0;
         out.push_back(TermEvent::key(alt_word('O')));
@@ -364,7 +428,8 @@ size_t KeyDecoder::decode_ss3(size_t i, bool force, std::vector<TermEvent>& out)
     if (final_byte == 'M') {
         out.push_back(TermEvent::key(word(0x1C, 0x0D)));  // keypad Enter
     } else if (int named = letter_key(final_byte); named >= 0) {
-        out.push_back(TermEvent::key(named_word(static_cast<Named>(named), modifier ? modifier : 1)));
+        out.push_back(
+            TermEvent::key(named_word(static_cast<Named>(named), modifier ? modifier : 1)));
     }
     return j + 1 - i;
 }
@@ -390,10 +455,15 @@ std::string describe(const TermEvent& e) {
     char text[64];
     static const char* const names[] = {"left", "right", "middle", "all"};
     switch (e.kind) {
-        case TermEvent::Kind::KEY: std::snprintf(text, sizeof text, "key %04Xh", e.bios); break;
-        case TermEvent::Kind::BREAK: std::snprintf(text, sizeof text, "break"); break;
+        case TermEvent::Kind::KEY:
+            std::snprintf(text, sizeof text, "key %04Xh", e.bios);
+            break;
+        case TermEvent::Kind::BREAK:
+            std::snprintf(text, sizeof text, "break");
+            break;
         case TermEvent::Kind::MOUSE:
-            if (e.button < 0) std::snprintf(text, sizeof text, "mouse %d,%d move", e.row, e.col);
+            if (e.button < 0)
+                std::snprintf(text, sizeof text, "mouse %d,%d move", e.row, e.col);
             else
                 std::snprintf(text, sizeof text, "mouse %d,%d %s %s", e.row, e.col,
                               names[e.button & 3], e.down ? "down" : "up");

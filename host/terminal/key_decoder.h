@@ -80,7 +80,7 @@ class KeyDecoder {
     uint16_t byte_key(uint8_t b) const;
 
     Options options_;
-    std::string held_;    // bytes of an unfinished sequence
+    std::string held_;  // bytes of an unfinished sequence
     uint64_t held_since_ = 0;
 };
 

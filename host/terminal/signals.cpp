@@ -67,16 +67,20 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
     exit_signal = 0;
     resized = 0;
     // No SA_RESTART: a wait in poll(2) returns at once so the note is seen.
-    for (size_t i = 0; i < std::size(ENDING); ++i) set(ENDING[i], on_ending, 0, &previous_ending[i]);
-    for (size_t i = 0; i < std::size(CRASHES); ++i) set(CRASHES[i], on_crash, SA_NODEFER, &previous_crash[i]);
+    for (size_t i = 0; i < std::size(ENDING); ++i)
+        set(ENDING[i], on_ending, 0, &previous_ending[i]);
+    for (size_t i = 0; i < std::size(CRASHES); ++i)
+        set(CRASHES[i], on_crash, SA_NODEFER, &previous_crash[i]);
     set(SIGWINCH, on_winch, 0, &previous_winch);
     installed = 1;
 }
 
 void uninstall() {
     if (!installed) return;
-    for (size_t i = 0; i < std::size(ENDING); ++i) sigaction(ENDING[i], &previous_ending[i], nullptr);
-    for (size_t i = 0; i < std::size(CRASHES); ++i) sigaction(CRASHES[i], &previous_crash[i], nullptr);
+    for (size_t i = 0; i < std::size(ENDING); ++i)
+        sigaction(ENDING[i], &previous_ending[i], nullptr);
+    for (size_t i = 0; i < std::size(CRASHES); ++i)
+        sigaction(CRASHES[i], &previous_crash[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
     installed = 0;
     crash_fd = -1;

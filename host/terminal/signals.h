@@ -4,8 +4,9 @@
 // (SEGV, ABRT, BUS, FPE, ILL) gives the terminal back from inside the handler
 // with bytes prepared in advance, then takes its course.
 #pragma once
-#include <string>
 #include <termios.h>
+
+#include <string>
 
 namespace vyx::host::terminal_signals {
 

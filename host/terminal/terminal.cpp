@@ -73,7 +73,8 @@ void Terminal::powered_on() {
 void Terminal::start() {
     tcgetattr(tty_fd_, &shell_mode);
     // The handlers go in before ncurses starts, so it adds none of its own.
-    terminal_signals::install(tty_fd_, shell_mode, "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m");
+    terminal_signals::install(tty_fd_, shell_mode,
+                              "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m");
     if (!display_.start(tty_fd_)) {
         terminal_signals::uninstall();
         return;
@@ -108,8 +109,10 @@ void Terminal::attach_streams() {
     });
     // Standard output that is the terminal shows on the emulated screen, as
     // under DOS; a file or a pipe receives exactly what the program wrote.
-    if (isatty(1)) pc::stdout_to_console();
-    else stdout_to_fd1();
+    if (isatty(1))
+        pc::stdout_to_console();
+    else
+        stdout_to_fd1();
 }
 
 void Terminal::shutdown() {
@@ -249,7 +252,9 @@ bool Terminal::deliver_mouse() {
         // A release waits until the program has looked at the mouse after
         // the press, or for a while at most: the key reader takes a press
         // whose button is already up for nothing.
-        if (e.button >= 0 && !e.down && !mouse_looked_at_ && now_ns() < press_time_ + RELEASE_HOLD_NS) break;
+        if (e.button >= 0 && !e.down && !mouse_looked_at_ &&
+            now_ns() < press_time_ + RELEASE_HOLD_NS)
+            break;
         mouse_queue_.pop_front();
         int row = 0, col = 0;
         display_.screen_cell(e.row, e.col, row, col);

@@ -23,7 +23,8 @@ std::string show(const std::vector<TermEvent>& events) {
 std::string printable(const std::string& bytes) {
     std::string s;
     for (unsigned char c : bytes) {
-        if (c >= 0x20 && c < 0x7F) s += static_cast<char>(c);
+        if (c >= 0x20 && c < 0x7F)
+            s += static_cast<char>(c);
         else {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02X", c);
@@ -88,20 +89,32 @@ TEST(KeyDecoder, RunsOfKeysAndOddInput) {
         std::vector<TermEvent> want;
     };
     const Case cases[] = {
-        {"typed word", "Hi\r", {TermEvent::key(0x2348), TermEvent::key(0x1769), TermEvent::key(0x1C0D)}},
+        {"typed word",
+         "Hi\r",
+         {TermEvent::key(0x2348), TermEvent::key(0x1769), TermEvent::key(0x1C0D)}},
         {"arrow then letter", "\x1b[Bx", {TermEvent::key(0x5000), TermEvent::key(0x2D78)}},
         {"two Esc", "\x1b\x1b", {TermEvent::key(0x011B), TermEvent::key(0x011B)}},
         {"Esc then Ctrl-A", "\x1b\x01", {TermEvent::key(0x011B), TermEvent::key(0x1E01)}},
         {"Esc [ alone is Alt-[", "\x1b[", {TermEvent::key(0x1A00)}},
         {"Esc O alone is Alt-O", "\x1bO", {TermEvent::key(0x1800)}},
-        {"Ctrl-C is the break", "a\x03" "b", {TermEvent::key(0x1E61), TermEvent::brk(), TermEvent::key(0x3062)}},
+        {"Ctrl-C is the break",
+         "a\x03"
+         "b",
+         {TermEvent::key(0x1E61), TermEvent::brk(), TermEvent::key(0x3062)}},
         {"unknown CSI dropped", "\x1b[99~q", {TermEvent::key(0x1071)}},
         {"device reply dropped", "\x1b[?1;2c", {}},
         {"focus report dropped", "\x1b[I\x1b[O", {}},
-        {"paste markers dropped", "\x1b[200~ab\x1b[201~", {TermEvent::key(0x1E61), TermEvent::key(0x3062)}},
-        {"control byte inside CSI", std::string("\x1b[1\x01", 4), {TermEvent::key(0x1A00), TermEvent::key(0x0231), TermEvent::key(0x1E01)}},
+        {"paste markers dropped",
+         "\x1b[200~ab\x1b[201~",
+         {TermEvent::key(0x1E61), TermEvent::key(0x3062)}},
+        {"control byte inside CSI",
+         std::string("\x1b[1\x01", 4),
+         {TermEvent::key(0x1A00), TermEvent::key(0x0231), TermEvent::key(0x1E01)}},
         {"UTF-8 without a code page 437 map", "\xc3\xa9", {}},
-        {"stray continuation byte", "\x80" "a", {TermEvent::key(0x1E61)}},
+        {"stray continuation byte",
+         "\x80"
+         "a",
+         {TermEvent::key(0x1E61)}},
     };
     for (const Case& c : cases) EXPECT_EQ(show(decode_all(c.bytes)), show(c.want)) << c.name;
 }
@@ -137,10 +150,13 @@ TEST(KeyDecoder, MouseReports) {
         {"SGR wheel moves only", "\x1b[<64;3;4M", {TermEvent::mouse(3, 2, -1, false)}},
         {"SGR with Ctrl held", "\x1b[<16;3;4M", {TermEvent::mouse(3, 2, 0, true)}},
         {"SGR wide screen", "\x1b[<0;300;120M", {TermEvent::mouse(119, 299, 0, true)}},
-        {"click in one read", "\x1b[<0;2;3M\x1b[<0;2;3m",
+        {"click in one read",
+         "\x1b[<0;2;3M\x1b[<0;2;3m",
          {TermEvent::mouse(2, 1, 0, true), TermEvent::mouse(2, 1, 0, false)}},
         {"X10 press", "\x1b[M\x20\x2a\x25", {TermEvent::mouse(4, 9, 0, true)}},
-        {"X10 release", "\x1b[M\x23\x2a\x25", {TermEvent::mouse(4, 9, TermEvent::ALL_BUTTONS, false)}},
+        {"X10 release",
+         "\x1b[M\x23\x2a\x25",
+         {TermEvent::mouse(4, 9, TermEvent::ALL_BUTTONS, false)}},
         {"X10 motion", "\x1b[M\x43\x2a\x25", {TermEvent::mouse(4, 9, -1, false)}},
     };
     for (const Case& c : cases) EXPECT_EQ(show(decode_all(c.bytes)), show(c.want)) << c.name;

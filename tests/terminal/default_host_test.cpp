@@ -22,9 +22,11 @@ struct ProbeRun {
 
 // Runs the probe in a session of its own (no controlling terminal) with
 // `input` as its standard input.
-ProbeRun run_detached(const std::string& args, const std::string& input, const std::string& env = "") {
+ProbeRun run_detached(const std::string& args, const std::string& input,
+                      const std::string& env = "") {
     static int counter = 0;
-    std::string dir = "/tmp/vyx-default-host-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    std::string dir =
+        "/tmp/vyx-default-host-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     shell_output("rm -rf " + dir + " && mkdir -p " + dir);
     std::ofstream(dir + "/in", std::ios::binary) << input;
     std::string command = "cd " + dir + " && " + env + " setsid -w " + PROBE + " " + args +
@@ -102,15 +104,18 @@ class DefaultHostInTerminal : public ::testing::Test {
 };
 
 TEST_F(DefaultHostInTerminal, HeadlessSettingKeepsOffTheTerminal) {
-    TmuxSession t(80, 25, "export TERM=tmux-256color\nVYX_HOST=headless " + PROBE + " print\nsleep 60");
-    EXPECT_TRUE(eventually([&] { return t.text().find("hello, file\nsecond line") != std::string::npos; }))
-        << t.text();
+    TmuxSession t(80, 25,
+                  "export TERM=tmux-256color\nVYX_HOST=headless " + PROBE + " print\nsleep 60");
+    EXPECT_TRUE(eventually([&] {
+        return t.text().find("hello, file\nsecond line") != std::string::npos;
+    })) << t.text();
     EXPECT_EQ(t.format("#{alternate_on}"), "0");
 }
 
 TEST_F(DefaultHostInTerminal, MouseSettingLeavesTheMouseOut) {
-    TmuxSession t(80, 25, "export TERM=tmux-256color\n" + std::string("VYX_MOUSE=0 ") + PROBE +
-                              " keys keys.log 1\necho $? > status\nsleep 60");
+    TmuxSession t(80, 25,
+                  "export TERM=tmux-256color\n" + std::string("VYX_MOUSE=0 ") + PROBE +
+                      " keys keys.log 1\necho $? > status\nsleep 60");
     ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
     EXPECT_EQ(t.format("#{mouse_any_flag}"), "0");
     t.send_keys("a");

@@ -14,6 +14,7 @@ struct KeyCase {
 };
 
 // Every key of the set, as an xterm-compatible terminal sends it.
+// clang-format off
 inline const KeyCase KEY_TABLE[] = {
     // letters, digits, punctuation (US layout scan codes)
     {"a", "a", 0x1E61},          {"A", "A", 0x1E41},          {"z", "z", 0x2C7A},
@@ -69,5 +70,6 @@ inline const KeyCase KEY_TABLE[] = {
     // xterm's modifyOtherKeys form
     {"Ctrl-Enter mok", "\x1b[27;5;13~", 0x1C0A}, {"Alt-b mok", "\x1b[27;3;98~", 0x3000},
 };
+// clang-format on
 
 }  // namespace vyx::testing

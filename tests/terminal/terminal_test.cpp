@@ -46,8 +46,9 @@ bool has_mode(const std::string& stty, const std::string& mode) {
 // The terminal after the program: cooked mode with echo, cursor shown, mouse
 // reporting off, the normal screen back.
 void expect_terminal_restored(const TmuxSession& t, const std::string& when) {
-    ASSERT_TRUE(eventually([&] { return !t.file("stty").empty(); })) << when << ": the shell never came back\n"
-                                                                    << t.text();
+    ASSERT_TRUE(eventually([&] { return !t.file("stty").empty(); }))
+        << when << ": the shell never came back\n"
+        << t.text();
     std::string stty = t.file("stty");
     EXPECT_TRUE(has_mode(stty, "icanon")) << when << ":\n" << stty;
     EXPECT_TRUE(has_mode(stty, "echo")) << when << ":\n" << stty;
@@ -132,12 +133,13 @@ std::string screen_differences(const TmuxSession& t, const ScreenCase& c) {
             Look part = want;
             if (ascii && part.glyph == 0) continue;
             if (k == 1 && !host::reaches_right_edge(static_cast<uint8_t>(cell))) part.glyph = U' ';
-            std::string d = row < static_cast<int>(pane.size()) && col + k < static_cast<int>(pane[row].size())
-                                ? compare(pane[row][col + k], part)
-                                : " missing";
+            std::string d =
+                row < static_cast<int>(pane.size()) && col + k < static_cast<int>(pane[row].size())
+                    ? compare(pane[row][col + k], part)
+                    : " missing";
             if (!d.empty()) {
-                out += "row " + std::to_string(row) + " col " + std::to_string(col + k) + " (cell " +
-                       hex(cell) + "h):" + d + "\n";
+                out += "row " + std::to_string(row) + " col " + std::to_string(col + k) +
+                       " (cell " + hex(cell) + "h):" + d + "\n";
                 ++shown;
             }
         }
@@ -170,8 +172,12 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
         EXPECT_TRUE(same) << diff << t.text();
         // The hardware cursor at row 5, column 10 (0-based), shown.
         int x = c.cols <= 40 ? 20 : 10;
-        EXPECT_TRUE(eventually([&] { return t.format("#{cursor_x} #{cursor_y} #{cursor_flag}") ==
-                                            std::to_string(x) + " 5 1"; }, 2))
+        EXPECT_TRUE(eventually(
+            [&] {
+                return t.format("#{cursor_x} #{cursor_y} #{cursor_flag}") ==
+                       std::to_string(x) + " 5 1";
+            },
+            2))
             << t.format("#{cursor_x} #{cursor_y} #{cursor_flag}");
         t.send_keys("x");
         expect_terminal_restored(t, c.name);
@@ -188,23 +194,28 @@ TEST_F(TerminalHost, MonochromeAdapterShowsItsAttributes) {
         char32_t glyph;
     };
     const Want wants[] = {
-        {false, false, false, false, U'M'}, {true, false, false, false, U'M'}, {true, true, false, false, U'M'},
-        {false, true, false, false, U'M'},  {false, false, true, false, U'M'}, {false, false, false, true, U'M'},
+        {false, false, false, false, U'M'}, {true, false, false, false, U'M'},
+        {true, true, false, false, U'M'},   {false, true, false, false, U'M'},
+        {false, false, true, false, U'M'},  {false, false, false, true, U'M'},
         {false, false, false, false, U' '}, {false, false, true, true, U'M'},
     };
     std::string diff;
-    bool same = eventually([&] {
-        Pane pane = t.cells();
-        diff.clear();
-        for (int i = 0; i < 8; ++i) {
-            const Want& w = wants[i];
-            Look look{w.glyph, 7, 0, w.bold, w.underline, w.blink, w.reverse};
-            const PaneCell& got = pane.empty() || static_cast<int>(pane[0].size()) <= i * 4 ? PaneCell{} : pane[0][i * 4];
-            std::string d = compare(got, look);
-            if (!d.empty()) diff += "cell " + std::to_string(i * 4) + ":" + d + "\n";
-        }
-        return diff.empty();
-    }, 5);
+    bool same = eventually(
+        [&] {
+            Pane pane = t.cells();
+            diff.clear();
+            for (int i = 0; i < 8; ++i) {
+                const Want& w = wants[i];
+                Look look{w.glyph, 7, 0, w.bold, w.underline, w.blink, w.reverse};
+                const PaneCell& got = pane.empty() || static_cast<int>(pane[0].size()) <= i * 4
+                                          ? PaneCell{}
+                                          : pane[0][i * 4];
+                std::string d = compare(got, look);
+                if (!d.empty()) diff += "cell " + std::to_string(i * 4) + ":" + d + "\n";
+            }
+            return diff.empty();
+        },
+        5);
     EXPECT_TRUE(same) << diff;
     EXPECT_EQ(t.format("#{cursor_flag}"), "0") << "the cursor shape hides it";
     t.send_keys("x");
@@ -219,14 +230,16 @@ TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
         uint16_t bios;
     };
     const Named named[] = {
-        {"F1", 0x3B00},   {"F5", 0x3F00},     {"F10", 0x4400},   {"F12", 0x8600},  {"S-F3", 0x5600},
-        {"Up", 0x4800},   {"C-Left", 0x7300}, {"Home", 0x4700},  {"End", 0x4F00},  {"PPage", 0x4900},
-        {"NPage", 0x5100}, {"IC", 0x5200},    {"DC", 0x5300},    {"BTab", 0x0F00}, {"Enter", 0x1C0D},
-        {"Escape", 0x011B}, {"BSpace", 0x0E08}, {"Tab", 0x0F09}, {"M-x", 0x2D00},  {"C-a", 0x1E01},
+        {"F1", 0x3B00},     {"F5", 0x3F00},    {"F10", 0x4400},    {"F12", 0x8600},
+        {"S-F3", 0x5600},   {"Up", 0x4800},    {"C-Left", 0x7300}, {"Home", 0x4700},
+        {"End", 0x4F00},    {"PPage", 0x4900}, {"NPage", 0x5100},  {"IC", 0x5200},
+        {"DC", 0x5300},     {"BTab", 0x0F00},  {"Enter", 0x1C0D},  {"Escape", 0x011B},
+        {"BSpace", 0x0E08}, {"Tab", 0x0F09},   {"M-x", 0x2D00},    {"C-a", 0x1E01},
     };
     const int total = static_cast<int>(std::size(KEY_TABLE) + std::size(named));
     TmuxSession t(80, 25, script(PROBE + " keys keys.log " + std::to_string(total)));
-    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; })) << "the probe did not start";
+    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }))
+        << "the probe did not start";
 
     std::vector<std::pair<std::string, uint16_t>> sent;
     auto lines = [&] {
@@ -236,12 +249,14 @@ TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
     for (const KeyCase& k : KEY_TABLE) {
         t.send_bytes(k.bytes);
         sent.emplace_back(k.name, k.bios);
-        ASSERT_TRUE(eventually([&] { return lines() >= sent.size(); }, 3)) << "no keystroke for " << k.name;
+        ASSERT_TRUE(eventually([&] { return lines() >= sent.size(); }, 3))
+            << "no keystroke for " << k.name;
     }
     for (const Named& k : named) {
         t.send_keys(k.name);
         sent.emplace_back(std::string("tmux ") + k.name, k.bios);
-        ASSERT_TRUE(eventually([&] { return lines() >= sent.size(); }, 3)) << "no keystroke for " << k.name;
+        ASSERT_TRUE(eventually([&] { return lines() >= sent.size(); }, 3))
+            << "no keystroke for " << k.name;
     }
     std::istringstream log(t.file("keys.log"));
     std::string word;
@@ -257,22 +272,30 @@ TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
 
 TEST_F(TerminalHost, MouseReportsMoveThePointerAndCountPresses) {
     TmuxSession t(80, 25, script(PROBE + " mouse mouse.log"));
-    auto logged = [&](const std::string& line) { return t.file("mouse.log").find(line + "\n") != std::string::npos; };
-    ASSERT_TRUE(eventually([&] { return logged("ready") && t.format("#{mouse_any_flag}") == "1"; }));
+    auto logged = [&](const std::string& line) {
+        return t.file("mouse.log").find(line + "\n") != std::string::npos;
+    };
+    ASSERT_TRUE(
+        eventually([&] { return logged("ready") && t.format("#{mouse_any_flag}") == "1"; }));
 
     t.send_bytes("\x1b[<35;20;6M");  // motion to column 20, row 6 (1-based)
     EXPECT_TRUE(eventually([&] { return logged("at 6 20"); })) << t.file("mouse.log");
     // The driver's cursor shows there: the cell's colours are inverted.
-    EXPECT_TRUE(eventually([&] {
-        Pane pane = t.cells();
-        return pane.size() > 5 && pane[5].size() > 19 && pane[5][19].bg == 7;
-    }, 3)) << "no pointer drawn at row 6, column 20";
+    EXPECT_TRUE(eventually(
+        [&] {
+            Pane pane = t.cells();
+            return pane.size() > 5 && pane[5].size() > 19 && pane[5][19].bg == 7;
+        },
+        3))
+        << "no pointer drawn at row 6, column 20";
 
     // A click whose press and release come in one read counts both.
     t.send_bytes("\x1b[<0;20;6M\x1b[<0;20;6m");
-    EXPECT_TRUE(eventually([&] { return logged("press 0 1") && logged("release 0 1"); })) << t.file("mouse.log");
+    EXPECT_TRUE(eventually([&] { return logged("press 0 1") && logged("release 0 1"); }))
+        << t.file("mouse.log");
     t.send_bytes("\x1b[<2;41;13M");
-    EXPECT_TRUE(eventually([&] { return logged("at 13 41") && logged("press 1 1"); })) << t.file("mouse.log");
+    EXPECT_TRUE(eventually([&] { return logged("at 13 41") && logged("press 1 1"); }))
+        << t.file("mouse.log");
     t.send_bytes("\x1b[<2;41;13m");
     EXPECT_TRUE(eventually([&] { return logged("release 1 1"); })) << t.file("mouse.log");
 
@@ -297,20 +320,26 @@ TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
         SCOPED_TRACE(c.name);
         TmuxSession t(80, 25, script(PROBE + " wait wait.log"));
         int pid = 0;
-        ASSERT_TRUE(eventually([&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
-        ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; })) << t.text();
+        ASSERT_TRUE(eventually(
+            [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+        ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
+            << t.text();
         c.end(t, pid);
         expect_terminal_restored(t, c.name);
-        if (*c.status) EXPECT_EQ(trimmed(t.file("status")), c.status);
-        else EXPECT_NE(trimmed(t.file("status")), "0");
-        EXPECT_EQ(t.file("wait.log").find("exit routines ran") != std::string::npos, c.exit_routines_run);
+        if (*c.status)
+            EXPECT_EQ(trimmed(t.file("status")), c.status);
+        else
+            EXPECT_NE(trimmed(t.file("status")), "0");
+        EXPECT_EQ(t.file("wait.log").find("exit routines ran") != std::string::npos,
+                  c.exit_routines_run);
         EXPECT_EQ(t.text().find("wait!"), std::string::npos) << "the program's screen is still up";
     }
 }
 
 // A program blocked reading a pipe that gives nothing still ends on Ctrl-C.
 TEST_F(TerminalHost, CtrlCEndsAProgramWaitingForItsInputPipe) {
-    TmuxSession t(80, 25, script("mkfifo pipe\nsleep 30 > pipe &\n" + PROBE + " stdin stdin.log < pipe"));
+    TmuxSession t(80, 25,
+                  script("mkfifo pipe\nsleep 30 > pipe &\n" + PROBE + " stdin stdin.log < pipe"));
     ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
     t.send_bytes("\x03");
     expect_terminal_restored(t, "after Ctrl-C");
@@ -319,7 +348,8 @@ TEST_F(TerminalHost, CtrlCEndsAProgramWaitingForItsInputPipe) {
 
 TEST_F(TerminalHost, AbortInsideTheProgramRestoresTheTerminal) {
     TmuxSession t(80, 25, script(PROBE + " crash"));
-    ASSERT_TRUE(eventually([&] { return t.text().find("crash") != std::string::npos; })) << t.text();
+    ASSERT_TRUE(eventually([&] { return t.text().find("crash") != std::string::npos; }))
+        << t.text();
     t.send_keys("x");
     expect_terminal_restored(t, "after abort");
     EXPECT_EQ(trimmed(t.file("status")), "134");
@@ -331,12 +361,16 @@ TEST_F(TerminalHost, ABusyProgramStillGetsFrames) {
         std::string s = t.text();
         return s.size() >= 8 ? s.substr(0, 8) : std::string();
     };
-    ASSERT_TRUE(eventually([&] { return counter().find_first_not_of("0123456789ABCDEF") == std::string::npos &&
-                                        !counter().empty(); })) << t.text();
+    ASSERT_TRUE(eventually([&] {
+        return counter().find_first_not_of("0123456789ABCDEF") == std::string::npos &&
+               !counter().empty();
+    })) << t.text();
     std::string first = counter();
-    EXPECT_TRUE(eventually([&] { return counter() != first; })) << "the screen stopped at " << first;
+    EXPECT_TRUE(eventually([&] { return counter() != first; }))
+        << "the screen stopped at " << first;
     std::string second = counter();
-    EXPECT_TRUE(eventually([&] { return counter() != second; })) << "the screen stopped at " << second;
+    EXPECT_TRUE(eventually([&] { return counter() != second; }))
+        << "the screen stopped at " << second;
     t.send_keys("x");
     expect_terminal_restored(t, "after the busy program");
 }
@@ -346,12 +380,16 @@ TEST_F(TerminalHost, SmallTerminalShowsTheSizeNeededAndResizeRedraws) {
     TmuxSession t(80, 25, script(PROBE + " screen"));
     ASSERT_TRUE(eventually([&] { return screen_differences(t, screen).empty(); }, 5)) << t.text();
     t.resize(60, 20);
-    EXPECT_TRUE(eventually([&] { return t.text().find("needs a terminal of 80 x 25") != std::string::npos; }))
+    EXPECT_TRUE(eventually([&] {
+        return t.text().find("needs a terminal of 80 x 25") != std::string::npos;
+    })) << t.text();
+    EXPECT_EQ(t.text().find("ABCDEFGHIJ"), std::string::npos)
+        << "part of the screen is still shown:\n"
         << t.text();
-    EXPECT_EQ(t.text().find("ABCDEFGHIJ"), std::string::npos) << "part of the screen is still shown:\n" << t.text();
     t.resize(80, 25);
     std::string diff;
-    EXPECT_TRUE(eventually([&] { return (diff = screen_differences(t, screen)).empty(); }, 5)) << diff;
+    EXPECT_TRUE(eventually([&] { return (diff = screen_differences(t, screen)).empty(); }, 5))
+        << diff;
     t.send_keys("x");
     expect_terminal_restored(t, "after the resize");
 }
@@ -367,12 +405,14 @@ TEST_F(TerminalHost, ConsoleTextSinceTheLastClearStaysInTheShell) {
 }
 
 TEST_F(TerminalHost, RedirectedStreamsStayTheProgramsOwn) {
-    TmuxSession t(80, 25, script(PROBE + " print > out.txt\n" + "printf 'a\\033[Ab' | " + PROBE +
-                                 " stdin stdin.log\n"));
+    TmuxSession t(80, 25,
+                  script(PROBE + " print > out.txt\n" + "printf 'a\\033[Ab' | " + PROBE +
+                         " stdin stdin.log\n"));
     expect_terminal_restored(t, "after the redirected runs");
     EXPECT_EQ(t.file("out.txt"), "hello, file\nsecond line\n");
     EXPECT_EQ(t.file("stdin.log"), "bytes a\x1b[Ab\n");
-    EXPECT_EQ(t.text().find("hello, file"), std::string::npos) << "standard output reached the terminal";
+    EXPECT_EQ(t.text().find("hello, file"), std::string::npos)
+        << "standard output reached the terminal";
 }
 
 }  // namespace

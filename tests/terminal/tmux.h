@@ -2,6 +2,8 @@
 // fixed size on a server of its own, running a shell script, with the pane
 // read back cell by cell (glyph, colours, attributes).
 #pragma once
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace vyx::testing {
@@ -59,8 +60,9 @@ using Pane = std::vector<std::vector<PaneCell>>;
 // character set (shift out), for the lines and corners.
 inline char32_t line_drawing(char32_t c) {
     static const std::pair<char, char32_t> lines[] = {
-        {'q', U'\u2500'}, {'x', U'\u2502'}, {'l', U'\u250C'}, {'k', U'\u2510'}, {'m', U'\u2514'}, {'j', U'\u2518'},
-        {'t', U'\u251C'}, {'u', U'\u2524'}, {'w', U'\u252C'}, {'v', U'\u2534'}, {'n', U'\u253C'},
+        {'q', U'\u2500'}, {'x', U'\u2502'}, {'l', U'\u250C'}, {'k', U'\u2510'},
+        {'m', U'\u2514'}, {'j', U'\u2518'}, {'t', U'\u251C'}, {'u', U'\u2524'},
+        {'w', U'\u252C'}, {'v', U'\u2534'}, {'n', U'\u253C'},
     };
     for (auto [letter, glyph] : lines)
         if (c == static_cast<char32_t>(letter)) return glyph;
@@ -87,21 +89,36 @@ inline Pane parse_pane(const std::string& text) {
         }
         for (size_t k = 0; k < p.size(); ++k) {
             int v = p[k];
-            if (v == 0) style = PaneCell{};
-            else if (v == 1) style.bold = true;
-            else if (v == 4) style.underline = true;
-            else if (v == 5) style.blink = true;
-            else if (v == 7) style.reverse = true;
-            else if (v == 22) style.bold = false;
-            else if (v == 24) style.underline = false;
-            else if (v == 25) style.blink = false;
-            else if (v == 27) style.reverse = false;
-            else if (v >= 30 && v <= 37) style.fg = v - 30;
-            else if (v >= 90 && v <= 97) style.fg = v - 90 + 8;
-            else if (v >= 40 && v <= 47) style.bg = v - 40;
-            else if (v >= 100 && v <= 107) style.bg = v - 100 + 8;
-            else if (v == 39) style.fg = -1;
-            else if (v == 49) style.bg = -1;
+            if (v == 0)
+                style = PaneCell{};
+            else if (v == 1)
+                style.bold = true;
+            else if (v == 4)
+                style.underline = true;
+            else if (v == 5)
+                style.blink = true;
+            else if (v == 7)
+                style.reverse = true;
+            else if (v == 22)
+                style.bold = false;
+            else if (v == 24)
+                style.underline = false;
+            else if (v == 25)
+                style.blink = false;
+            else if (v == 27)
+                style.reverse = false;
+            else if (v >= 30 && v <= 37)
+                style.fg = v - 30;
+            else if (v >= 90 && v <= 97)
+                style.fg = v - 90 + 8;
+            else if (v >= 40 && v <= 47)
+                style.bg = v - 40;
+            else if (v >= 100 && v <= 107)
+                style.bg = v - 100 + 8;
+            else if (v == 39)
+                style.fg = -1;
+            else if (v == 49)
+                style.bg = -1;
             else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
                 (v == 38 ? style.fg : style.bg) = p[k + 2];
                 k += 2;
@@ -151,8 +168,8 @@ class TmuxSession {
         dir_ = "/tmp/" + socket_;
         shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
         std::ofstream(dir_ + "/run.sh") << "cd " << dir_ << "\n" << script << "\n";
-        tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " + std::to_string(rows) +
-             " -s t 'sh " + dir_ + "/run.sh'");
+        tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
+             std::to_string(rows) + " -s t 'sh " + dir_ + "/run.sh'");
         tmux("set-option -t t -g remain-on-exit on");
     }
     ~TmuxSession() {

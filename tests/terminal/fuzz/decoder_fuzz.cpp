@@ -19,7 +19,8 @@ int latin_to_cp437(char32_t c) { return c >= 0xA0 && c <= 0xFF ? static_cast<int
 
 void check(const vyx::host::TermEvent& e) {
     using Kind = vyx::host::TermEvent::Kind;
-    if (e.kind == Kind::MOUSE && (e.row < 0 || e.col < 0 || e.button < -1 || e.button > 3)) std::abort();
+    if (e.kind == Kind::MOUSE && (e.row < 0 || e.col < 0 || e.button < -1 || e.button > 3))
+        std::abort();
     if (e.kind == Kind::KEY && e.bios == 0) std::abort();
 }
 

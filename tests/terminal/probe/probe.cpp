@@ -84,7 +84,8 @@ pc::FarPtr cell(int index) {
 }
 
 void draw_pattern(int variant) {
-    for (int i = 0; i < rows() * columns(); ++i) pc::pokew(cell(i), testing::pattern_cell(i, variant));
+    for (int i = 0; i < rows() * columns(); ++i)
+        pc::pokew(cell(i), testing::pattern_cell(i, variant));
 }
 
 void cursor_to(int row, int col) { int10(0x0200, 0, 0, static_cast<uint16_t>(row << 8 | col)); }
@@ -106,7 +107,8 @@ int run(int argc, char** argv) {
     if (mode == "mda") {
         static const uint8_t attrs[] = {0x07, 0x01, 0x09, 0x0F, 0x70, 0x87, 0x00, 0xF0};
         for (int i = 0; i < 8; ++i)
-            for (int k = 0; k < 4; ++k) pc::pokew(cell(i * 4 + k), static_cast<uint16_t>(attrs[i] << 8 | 'M'));
+            for (int k = 0; k < 4; ++k)
+                pc::pokew(cell(i * 4 + k), static_cast<uint16_t>(attrs[i] << 8 | 'M'));
         int10(0x0100, 0, 0x2000);  // hide the cursor
         read_key();
         return 0;
@@ -193,7 +195,8 @@ int run(int argc, char** argv) {
         for (uint32_t count = 0; !key_ready(); ++count) {
             char digits[16];
             std::snprintf(digits, sizeof digits, "%08X", count);
-            for (int i = 0; i < 8; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x0700 | digits[i]));
+            for (int i = 0; i < 8; ++i)
+                pc::pokew(cell(i), static_cast<uint16_t>(0x0700 | digits[i]));
         }
         read_key();
         return 0;
