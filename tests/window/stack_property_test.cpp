@@ -22,6 +22,7 @@ constexpr ScreenConfig SCREENS[] = {
     {"80x25", pc::Adapter::VGA, 3, false},
     {"40x25", pc::Adapter::VGA, 1, false},
     {"80x50", pc::Adapter::VGA, 3, true},
+    {"80x25 CGA", pc::Adapter::CGA, 3, false},  // every copy paced by the retrace
 };
 
 // How often each operation is drawn, by Kind.
@@ -89,7 +90,7 @@ int sequences(int usual) {
 
 void soak(bool failures, uint32_t first_seed) {
     constexpr int STEPS = 60;
-    const int count = sequences(400);
+    const int count = sequences(300);
     for (const ScreenConfig& screen : SCREENS) {
         for (int n = 0; n < count; ++n) {
             const uint32_t seed = first_seed + static_cast<uint32_t>(n);
