@@ -39,7 +39,8 @@ void BM_RandomWindowsShuffle(benchmark::State& state) {
     crt::srand(1);
     Window* windows[WINDOWS];
     for (int i = 0; i < WINDOWS; ++i) {
-        const int top = crt::rand() % (screen.rows - 6) + 1, left = crt::rand() % (screen.cols - 20) + 1;
+        const int top = crt::rand() % (screen.rows - 6) + 1,
+                  left = crt::rand() % (screen.cols - 20) + 1;
         set_frame_colors(crt::rand() % 15 + 1, crt::rand() % 7 + 1);
         windows[i] = wframe(top, left, top + 6, left + 20, crt::rand() % 16, crt::rand() % 8);
         wprintf(windows[i], 3, CENTER, "Window %02d", i + 1);
@@ -47,12 +48,14 @@ void BM_RandomWindowsShuffle(benchmark::State& state) {
     pc::reset_stats();
     uint64_t moves = 0;
     for (auto _ : state) {
-        const int top = crt::rand() % (screen.rows - 6) + 1, left = crt::rand() % (screen.cols - 20) + 1;
+        const int top = crt::rand() % (screen.rows - 6) + 1,
+                  left = crt::rand() % (screen.cols - 20) + 1;
         benchmark::DoNotOptimize(wmove(windows[crt::rand() % WINDOWS], top, left));
         ++moves;
     }
     count_cells(state, moves, "move");
-    state.SetLabel(std::to_string(screen.cols) + "x" + std::to_string(screen.rows) + " " + pc::adapter_name(adapter));
+    state.SetLabel(std::to_string(screen.cols) + "x" + std::to_string(screen.rows) + " " +
+                   pc::adapter_name(adapter));
     for (Window* w : windows) wclose(w);
 }
 BENCHMARK(BM_RandomWindowsShuffle)->Args({25, 0})->Args({50, 0})->Args({25, 1});

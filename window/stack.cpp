@@ -93,7 +93,8 @@ void uncover_in_place(Window* w) {
             }
             const int start = col;
             while (col <= w->right && lowest_cover(w, row, col) == nullptr) ++col;
-            vm_restore(1, col - start, cell_address(row, start, w->page), saved + (start - w->left));
+            vm_restore(1, col - start, cell_address(row, start, w->page),
+                       saved + (start - w->left));
         }
     }
     w->hidden = 2;
@@ -258,14 +259,16 @@ int w_show(Window* w) {
 
 void wstack(Window* w, int op) {
     if (w == nullptr) return;
+    // clang-format off
     switch (op) {
-        case WSTACK_RAISE: w_raise(w); break;     // to the top, drawn over the others
-        case WSTACK_UNLINK: w_unlink(w); break;   // off the screen and out of the stack
-        case WSTACK_PUSH: w_attach(w); w_renumber(); break;  // a new window on top
-        case WSTACK_HIDE: w_hide(w); break;       // off the screen, keeping its place
-        case WSTACK_SHOW: w_show(w); break;       // back on the screen, on top
+        case WSTACK_RAISE:  w_raise(w); break;                // to the top, drawn over the others
+        case WSTACK_UNLINK: w_unlink(w); break;               // off the screen and out of the stack
+        case WSTACK_PUSH:   w_attach(w); w_renumber(); break; // a new window on top
+        case WSTACK_HIDE:   w_hide(w); break;                 // off the screen, keeping its place
+        case WSTACK_SHOW:   w_show(w); break;                 // back on the screen, on top
         default: w_renumber(); break;
     }
+    // clang-format on
 }
 
 int whide(Window* w) {

@@ -89,9 +89,15 @@ int wtitle(Window* w, int edge, int align, const char* s) {
     const int row = edge == 1 ? w->bottom : w->top;
     int col;
     switch (align) {
-        case 0: col = w->left + 2; break;
-        case 1: col = w->right - len - 1; break;
-        default: col = (w->left + w->right) / 2 - len / 2; break;
+        case 0:
+            col = w->left + 2;
+            break;
+        case 1:
+            col = w->right - len - 1;
+            break;
+        default:
+            col = (w->left + w->right) / 2 - len / 2;
+            break;
     }
     WorkPageScope on_window_page(w);
     qputs(row, col, wtitle_fg, wtitle_bg, s);

@@ -1,4 +1,6 @@
 // Window records: opening (the cells beneath saved), framing, closing.
+#include "window/window.h"
+
 #include <cstddef>
 #include <new>
 
@@ -9,7 +11,6 @@
 #include "video/vm.h"
 #include "window/alloc.h"
 #include "window/stack_internal.h"
-#include "window/window.h"
 
 namespace vyx {
 
@@ -45,7 +46,8 @@ Window* wopen(int top, int left, int bottom, int right) {
     if (block == nullptr) return nullptr;
     Window* w = new (block) Window{};
     const int height = bottom - top + 1, width = right - left + 1;
-    w->saved_under = static_cast<cell*>(w_alloc(static_cast<size_t>(height) * width * sizeof(cell)));
+    w->saved_under =
+        static_cast<cell*>(w_alloc(static_cast<size_t>(height) * width * sizeof(cell)));
     if (w->saved_under == nullptr) {
         free_window(w);
         return nullptr;

@@ -62,7 +62,12 @@ TEST(MemoryExhausted, StackOperationsThatCannotLiftAreRefusedWhole) {
         int refused;                    // its result when refused
     };
     const Case cases[] = {
-        {"raise", [](Crowd& c) { wstack(c.low, WSTACK_RAISE); return top_window == c.low ? 1 : 0; }, 0},
+        {"raise",
+         [](Crowd& c) {
+             wstack(c.low, WSTACK_RAISE);
+             return top_window == c.low ? 1 : 0;
+         },
+         0},
         {"hide", [](Crowd& c) { return whide(c.low); }, 0},
         {"move", [](Crowd& c) { return wmove(c.low, 12, 20); }, 0},
         {"wputs", [](Crowd& c) { return wputs(c.low, 1, 1, "text"); }, 0},
@@ -77,7 +82,8 @@ TEST(MemoryExhausted, StackOperationsThatCannotLiftAreRefusedWhole) {
         for (uint64_t nth : {1u, 2u, 3u}) {
             Session pc(machine(pc::Adapter::VGA));
             Crowd crowd;
-            const std::string what = std::string(c.what) + " failing allocation " + std::to_string(nth);
+            const std::string what =
+                std::string(c.what) + " failing allocation " + std::to_string(nth);
             const std::vector<Window*> order = stack_order();
             const Rect place = rect_of(crowd.low);
             const uint64_t live = w_alloc_live();

@@ -25,7 +25,8 @@ Box filled_box() {
             if (attr_at(r, c) != FILL_ATTR) continue;
             if (!any) b = {r, c, r, c};
             any = true;
-            b = {std::min(b.top, r), std::min(b.left, c), std::max(b.bottom, r), std::max(b.right, c)};
+            b = {std::min(b.top, r), std::min(b.left, c), std::max(b.bottom, r),
+                 std::max(b.right, c)};
         }
     return b;
 }
@@ -79,7 +80,8 @@ TEST(Wexplode, TheIntroductionWindowGrowsOneCellAStepWithAPauseEach) {
     EXPECT_EQ(e.seen.back(), (Box{6, 9, 20, 71})) << "the last pause precedes the full fill";
     // 32 fills of growing rectangles in all, the last the whole window.
     uint64_t fills = 0;
-    for (const Box& b : e.seen) fills += static_cast<uint64_t>(b.bottom - b.top + 1) * (b.right - b.left + 1);
+    for (const Box& b : e.seen)
+        fills += static_cast<uint64_t>(b.bottom - b.top + 1) * (b.right - b.left + 1);
     EXPECT_EQ(e.fill_cells - framed_cells(intro), fills);
     EXPECT_EQ(cell_at(6, 8) & 0xFF, 0xC9) << "framed at the end";
     EXPECT_EQ(cell_at(13, 40), FILL_ATTR << 8 | ' ');
@@ -101,7 +103,8 @@ TEST(Wexplode, OnTheCgaItGrowsTwoCellsAStepWithoutPauses) {
     EXPECT_EQ(steps[15], (Box{6, 9, 20, 71}));
     uint64_t fills = 0;
     for (size_t k = 0; k + 1 < steps.size(); ++k)
-        fills += static_cast<uint64_t>(steps[k].bottom - steps[k].top + 1) * (steps[k].right - steps[k].left + 1);
+        fills += static_cast<uint64_t>(steps[k].bottom - steps[k].top + 1) *
+                 (steps[k].right - steps[k].left + 1);
     EXPECT_EQ(e.fill_cells - framed_cells(intro), fills) << "17 fills, the last the window";
     EXPECT_EQ(cell_at(20, 72) & 0xFF, 0xBC);
     EXPECT_EQ(cell_at(13, 40), FILL_ATTR << 8 | ' ');
@@ -120,7 +123,8 @@ TEST(Wexplode, SmallWindowsEndFramedWithinTheirEdges) {
         Explosion e = explode(pc, r);
         ASSERT_NE(e.w, nullptr);
         const int height = r.bottom - r.top + 1, width = r.right - r.left + 1;
-        const int steps = std::max(std::max(0, (height - 3 + 1) / 2), std::max(0, (width - 3 + 1) / 2));
+        const int steps =
+            std::max(std::max(0, (height - 3 + 1) / 2), std::max(0, (width - 3 + 1) / 2));
         EXPECT_EQ(e.pauses, static_cast<uint64_t>(steps)) << r.top << "," << r.left;
         for (const Box& b : e.seen) {
             EXPECT_GE(b.top, r.top);
@@ -132,7 +136,8 @@ TEST(Wexplode, SmallWindowsEndFramedWithinTheirEdges) {
         ScreenSize s = screen_size();
         for (int row = 1; row <= s.rows; ++row)
             for (int col = 1; col <= s.cols; ++col) {
-                const bool inside = row >= r.top && row <= r.bottom && col >= r.left && col <= r.right;
+                const bool inside =
+                    row >= r.top && row <= r.bottom && col >= r.left && col <= r.right;
                 if (!inside) {
                     ASSERT_EQ(cell_at(row, col), background_cell(row, col)) << row << "," << col;
                 }

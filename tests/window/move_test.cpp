@@ -6,16 +6,18 @@
 namespace vyx::testing {
 namespace {
 
-size_t cells(const Window* w) { return static_cast<size_t>(w->bottom - w->top + 1) * (w->right - w->left + 1); }
+size_t cells(const Window* w) {
+    return static_cast<size_t>(w->bottom - w->top + 1) * (w->right - w->left + 1);
+}
 
 TEST(Wmove, KeepsTheWindowWholeOnTheScreen) {
     struct Case {
-        int top, left;        // asked
+        int top, left;  // asked
         int new_top, new_left;
     };
     // A 10-row, 30-column window on 80 x 25.
     const Case cases[] = {
-        {20, 60, 16, 51}, {0, 10, 1, 10}, {5, -7, 5, 1}, {-3, -3, 1, 1},
+        {20, 60, 16, 51}, {0, 10, 1, 10}, {5, -7, 5, 1},    {-3, -3, 1, 1},
         {16, 51, 16, 51}, {3, 4, 3, 4},   {30, 90, 16, 51},
     };
     for (const Case& c : cases) {
@@ -36,9 +38,9 @@ TEST(Wmove, AWindowFromUnderOthersLeavesThemIntactAndLiesOverEverything) {
     Scene scene;
     Window* far = scene.open(20, 60, 24, 78, 'F', 0x5F);
     Window* w = scene.open(3, 3, 12, 30, 'W', 0x1F);
-    Window* a = scene.open(8, 20, 16, 45, 'A', 0x2F);  // over w
+    Window* a = scene.open(8, 20, 16, 45, 'A', 0x2F);   // over w
     Window* b = scene.open(14, 40, 20, 62, 'B', 0x3F);  // over a, not over w; over far
-    Window* c = scene.open(2, 50, 6, 70, 'C', 0x4F);   // over nothing
+    Window* c = scene.open(2, 50, 6, 70, 'C', 0x4F);    // over nothing
     (void)c;
     const size_t moved = cells(w), lifted = cells(a) + cells(b);
     pc::reset_stats();
@@ -110,10 +112,8 @@ TEST(Wscroll, ScrollsTheInsideOrTheWholeWindowInItsColours) {
         std::string rows[5];  // screen rows 5..9, columns 6..9, after the scroll
     };
     const Case cases[] = {
-        {1, -1, {edge, "bbbb", "cccc", blank, edge}},
-        {1, 1, {edge, blank, "aaaa", "bbbb", edge}},
-        {1, 0, {edge, "aaaa", "bbbb", "cccc", edge}},
-        {1, 5, {edge, blank, blank, blank, edge}},
+        {1, -1, {edge, "bbbb", "cccc", blank, edge}},   {1, 1, {edge, blank, "aaaa", "bbbb", edge}},
+        {1, 0, {edge, "aaaa", "bbbb", "cccc", edge}},   {1, 5, {edge, blank, blank, blank, edge}},
         {0, -1, {"aaaa", "bbbb", "cccc", edge, blank}},
     };
     for (const Case& c : cases) {
@@ -128,7 +128,8 @@ TEST(Wscroll, ScrollsTheInsideOrTheWholeWindowInItsColours) {
         EXPECT_EQ(wscroll(w, c.inside, c.n), 1);
         EXPECT_EQ(top_window, w) << "raised first";
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(row_text(5 + i, 6, 4), c.rows[i]) << c.inside << "," << c.n << " row " << 5 + i;
+            EXPECT_EQ(row_text(5 + i, 6, 4), c.rows[i])
+                << c.inside << "," << c.n << " row " << 5 + i;
         if (c.n != 0) {
             const int blank_row = c.inside == 0 ? 9 : c.n < 0 ? 8 : 6;
             EXPECT_EQ(cell_at(blank_row, 10), 0x2E20) << "new lines in the window's colours";

@@ -24,8 +24,23 @@ struct ScreenConfig {
 };
 
 enum Kind : uint8_t {
-    OPEN, FRAME, EXPLODE, CLOSE, RAISE, HIDE, SHOW, MOVE, PUTS, CPUTS,
-    TITLE, SCROLL, CLEAR, COLOR, BAR, PAGE, KIND_COUNT
+    OPEN,
+    FRAME,
+    EXPLODE,
+    CLOSE,
+    RAISE,
+    HIDE,
+    SHOW,
+    MOVE,
+    PUTS,
+    CPUTS,
+    TITLE,
+    SCROLL,
+    CLEAR,
+    COLOR,
+    BAR,
+    PAGE,
+    KIND_COUNT
 };
 
 // One operation as drawn: raw numbers, read against the state the operation
@@ -50,7 +65,9 @@ struct ModelWindow {
 
     int height() const { return bottom - top + 1; }
     int width() const { return right - left + 1; }
-    size_t index(int row, int col) const { return static_cast<size_t>(row - top) * width() + (col - left); }
+    size_t index(int row, int col) const {
+        return static_cast<size_t>(row - top) * width() + (col - left);
+    }
 };
 
 inline std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -93,7 +110,9 @@ class Runner {
         if (w_alloc_live() != base_live_) return "blocks left allocated after wclose_all";
         for (int page = 0; page < PAGES; ++page)
             if (read_page(page) != background_[page])
-                return format("after wclose_all page %d differs from the screen before the first window", page);
+                return format(
+                    "after wclose_all page %d differs from the screen before the first window",
+                    page);
         return {};
     }
 
@@ -104,7 +123,8 @@ class Runner {
     // call to call, so that no step allocates a screen).
     void read_page(int page, std::vector<cell>& cells) const {
         cells.resize(static_cast<size_t>(rows_) * cols_);
-        const uint8_t* vram = pc::video_memory() + (cell_address(1, 1, page).linear() - pc::video_base());
+        const uint8_t* vram =
+            pc::video_memory() + (cell_address(1, 1, page).linear() - pc::video_base());
         std::memcpy(cells.data(), vram, cells.size() * sizeof(cell));
     }
     std::vector<cell> read_page(int page) const {
@@ -121,7 +141,8 @@ class Runner {
                 x = x * 1103515245u + 12345u;
                 c = static_cast<cell>((x >> 8) & 0x7FFF);
             }
-            pc::write_words(cell_address(1, 1, page), background_[page].data(), background_[page].size());
+            pc::write_words(cell_address(1, 1, page), background_[page].data(),
+                            background_[page].size());
         }
     }
 
@@ -132,7 +153,8 @@ class Runner {
         const size_t width = static_cast<size_t>(w.width());
         for (int r = w.top; r <= w.bottom; ++r)
             std::memcpy(cells.data() + static_cast<size_t>(r - w.top) * width,
-                        screen.data() + static_cast<size_t>(r - 1) * cols_ + (w.left - 1), width * sizeof(cell));
+                        screen.data() + static_cast<size_t>(r - 1) * cols_ + (w.left - 1),
+                        width * sizeof(cell));
         return cells;
     }
 
@@ -151,7 +173,8 @@ class Runner {
         const size_t width = static_cast<size_t>(w.width());
         for (int r = w.top; r <= w.bottom; ++r)
             std::memcpy(screen.data() + static_cast<size_t>(r - 1) * cols_ + (w.left - 1),
-                        w.content.data() + static_cast<size_t>(r - w.top) * width, width * sizeof(cell));
+                        w.content.data() + static_cast<size_t>(r - w.top) * width,
+                        width * sizeof(cell));
     }
 
     // The window's rectangle as video memory holds it now.
@@ -159,9 +182,10 @@ class Runner {
         std::vector<cell> cells(static_cast<size_t>(w.height()) * w.width());
         const size_t width = static_cast<size_t>(w.width());
         for (int r = w.top; r <= w.bottom; ++r)
-            std::memcpy(cells.data() + static_cast<size_t>(r - w.top) * width,
-                        pc::video_memory() + (cell_address(r, w.left, w.page).linear() - pc::video_base()),
-                        width * sizeof(cell));
+            std::memcpy(
+                cells.data() + static_cast<size_t>(r - w.top) * width,
+                pc::video_memory() + (cell_address(r, w.left, w.page).linear() - pc::video_base()),
+                width * sizeof(cell));
         return cells;
     }
 
@@ -176,17 +200,23 @@ class Runner {
             const Window* w = order[i];
             const ModelWindow& m = wins_[i];
             if (w != m.handle) return format("window #%d is not at depth %zu", m.id, i + 1);
-            if (w->depth != static_cast<int>(i + 1)) return format("#%d has depth %d at %zu", m.id, w->depth, i + 1);
-            if (w->above != (i == 0 ? nullptr : order[i - 1])) return format("#%d: above link broken", m.id);
-            if (w->hidden != (m.hidden ? 1 : 0)) return format("#%d: hidden is %d", m.id, w->hidden);
-            if (w->top != m.top || w->left != m.left || w->bottom != m.bottom || w->right != m.right)
-                return format("#%d at %d,%d,%d,%d, model %d,%d,%d,%d", m.id, w->top, w->left, w->bottom,
-                              w->right, m.top, m.left, m.bottom, m.right);
-            if (w->page != m.page || (w->attr & 0xFF) != m.attr) return format("#%d: page or attr differ", m.id);
+            if (w->depth != static_cast<int>(i + 1))
+                return format("#%d has depth %d at %zu", m.id, w->depth, i + 1);
+            if (w->above != (i == 0 ? nullptr : order[i - 1]))
+                return format("#%d: above link broken", m.id);
+            if (w->hidden != (m.hidden ? 1 : 0))
+                return format("#%d: hidden is %d", m.id, w->hidden);
+            if (w->top != m.top || w->left != m.left || w->bottom != m.bottom ||
+                w->right != m.right)
+                return format("#%d at %d,%d,%d,%d, model %d,%d,%d,%d", m.id, w->top, w->left,
+                              w->bottom, w->right, m.top, m.left, m.bottom, m.right);
+            if (w->page != m.page || (w->attr & 0xFF) != m.attr)
+                return format("#%d: page or attr differ", m.id);
             if (w->saved_under == nullptr) return format("#%d: no saved_under", m.id);
             blocks += 2 + (w->saved_self != nullptr ? 1 : 0);
         }
-        if (!order.empty() && order.back()->below != nullptr) return "bottom window has a below link";
+        if (!order.empty() && order.back()->below != nullptr)
+            return "bottom window has a below link";
         if (w_alloc_live() != base_live_ + blocks)
             return format("%llu blocks allocated for %llu held by windows",
                           static_cast<unsigned long long>(w_alloc_live() - base_live_),
@@ -214,8 +244,8 @@ class Runner {
             if (actual == screen) continue;
             for (size_t i = 0; i < screen.size(); ++i)
                 if (actual[i] != screen[i])
-                    return format("page %d row %zu col %zu is %04X, the painter's rule gives %04X", page,
-                                  i / cols_ + 1, i % cols_ + 1, actual[i], screen[i]);
+                    return format("page %d row %zu col %zu is %04X, the painter's rule gives %04X",
+                                  page, i / cols_ + 1, i % cols_ + 1, actual[i], screen[i]);
         }
         return {};
     }
@@ -237,7 +267,10 @@ class Runner {
 
     // ------------------------------------------------------------ the operations
 
-    void raise(size_t i) { std::rotate(wins_.begin(), wins_.begin() + static_cast<long>(i), wins_.begin() + static_cast<long>(i) + 1); }
+    void raise(size_t i) {
+        std::rotate(wins_.begin(), wins_.begin() + static_cast<long>(i),
+                    wins_.begin() + static_cast<long>(i) + 1);
+    }
 
     static int blank(int attr) { return (attr & 0xFF) << 8 | ' '; }
 
@@ -255,17 +288,27 @@ class Runner {
         switch (kind) {
             case OPEN:
             case FRAME:
-            case EXPLODE: return open(kind, v, call, failure);
-            case CLOSE: return close(i, call, failure);
-            case RAISE: return raise_op(i, call, failure);
-            case HIDE: return hide(i, call, failure);
-            case SHOW: return show(i, call);
-            case MOVE: return move(i, v, call, failure);
+            case EXPLODE:
+                return open(kind, v, call, failure);
+            case CLOSE:
+                return close(i, call, failure);
+            case RAISE:
+                return raise_op(i, call, failure);
+            case HIDE:
+                return hide(i, call, failure);
+            case SHOW:
+                return show(i, call);
+            case MOVE:
+                return move(i, v, call, failure);
             case PUTS:
-            case CPUTS: return puts(kind, i, v, call, failure);
-            case TITLE: return title(i, v, call, failure);
-            case SCROLL: return scroll(i, v, call, failure);
-            case CLEAR: return clear(i, v, call, failure);
+            case CPUTS:
+                return puts(kind, i, v, call, failure);
+            case TITLE:
+                return title(i, v, call, failure);
+            case SCROLL:
+                return scroll(i, v, call, failure);
+            case CLEAR:
+                return clear(i, v, call, failure);
             case COLOR: {
                 ModelWindow& w = wins_[i];
                 const int fg = v[1] % 16, bg = v[2] % 16;
@@ -274,7 +317,8 @@ class Runner {
                 w.attr = (bg * 16 + fg) & 0xFF;
                 return {};
             }
-            case BAR: return bar(i, v, call, failure);
+            case BAR:
+                return bar(i, v, call, failure);
             case PAGE: {
                 const int page = v[1] % PAGES;
                 call = format("set_page(%d)", page);
@@ -282,12 +326,14 @@ class Runner {
                 work_page_ = page;
                 return {};
             }
-            case KIND_COUNT: break;
+            case KIND_COUNT:
+                break;
         }
         return "unknown operation";
     }
 
-    std::string open(Kind kind, const uint16_t* v, std::string& call, const FailAllocation& failure) {
+    std::string open(Kind kind, const uint16_t* v, std::string& call,
+                     const FailAllocation& failure) {
         int top = 1 + v[0] % rows_, left = 1 + v[1] % cols_;
         int height = 1 + v[2] % std::min(rows_, 14), width = 1 + v[3] % std::min(cols_, 40);
         if (v[4] % 23 == 0) top = 1, left = 1, height = rows_, width = cols_;
@@ -307,9 +353,11 @@ class Runner {
         } else {
             set_frame_style(v[4] % 5);
             set_frame_colors(v[5] >> 8, v[5] >> 12);
-            call = format("%s(%d, %d, %d, %d, %d, %d) style %d", kind == FRAME ? "wframe" : "wexplode", top,
-                          left, bottom, right, fg, bg, v[4] % 5);
-            w = kind == FRAME ? wframe(top, left, bottom, right, fg, bg) : wexplode(top, left, bottom, right, fg, bg);
+            call =
+                format("%s(%d, %d, %d, %d, %d, %d) style %d", kind == FRAME ? "wframe" : "wexplode",
+                       top, left, bottom, right, fg, bg, v[4] % 5);
+            w = kind == FRAME ? wframe(top, left, bottom, right, fg, bg)
+                              : wexplode(top, left, bottom, right, fg, bg);
         }
         if (failure.happened()) call += " [allocation failed]";
         if (!valid) return w == nullptr ? std::string{} : "an impossible request was opened";
@@ -325,7 +373,8 @@ class Runner {
             m.content = capture(m);
             for (int r = m.top + 1; r < m.bottom; ++r)
                 for (int c = m.left + 1; c < m.right; ++c)
-                    if (m.content[m.index(r, c)] != blank(m.attr)) return "the inside is not blank in fg on bg";
+                    if (m.content[m.index(r, c)] != blank(m.attr))
+                        return "the inside is not blank in fg on bg";
         }
         wins_.insert(wins_.begin(), std::move(m));
         return {};
@@ -345,8 +394,10 @@ class Runner {
         call = format("wstack(#%d, raise)", w.id);
         wstack(w.handle, WSTACK_RAISE);
         if (failure.happened()) call += " [allocation failed]";
-        if (top_window == w.handle) raise(i);
-        else if (!failure.happened()) return "not raised";
+        if (top_window == w.handle)
+            raise(i);
+        else if (!failure.happened())
+            return "not raised";
         return {};
     }
 
@@ -355,8 +406,10 @@ class Runner {
         call = format("whide(#%d)", w.id);
         const int result = whide(w.handle);
         if (failure.happened()) call += " [allocation failed]";
-        if (result == 1) w.hidden = true;
-        else if (!failure.happened()) return "whide refused";
+        if (result == 1)
+            w.hidden = true;
+        else if (!failure.happened())
+            return "whide refused";
         return {};
     }
 
@@ -371,7 +424,8 @@ class Runner {
         return {};
     }
 
-    std::string move(size_t i, const uint16_t* v, std::string& call, const FailAllocation& failure) {
+    std::string move(size_t i, const uint16_t* v, std::string& call,
+                     const FailAllocation& failure) {
         ModelWindow& w = wins_[i];
         const int top = v[1] % (rows_ + 6) - 3, left = v[2] % (cols_ + 6) - 3;
         call = format("wmove(#%d, %d, %d)", w.id, top, left);
@@ -387,7 +441,8 @@ class Runner {
         return {};
     }
 
-    std::string puts(Kind kind, size_t i, const uint16_t* v, std::string& call, const FailAllocation& failure) {
+    std::string puts(Kind kind, size_t i, const uint16_t* v, std::string& call,
+                     const FailAllocation& failure) {
         ModelWindow& w = wins_[i];
         const int row = v[1] % (w.height() + 1) - 1;
         const int col = v[2] % 5 == 0 ? CENTER : v[2] % (w.width() + 2) - 1;
@@ -399,7 +454,8 @@ class Runner {
             call = format("wputs(#%d, %d, %d, \"%s\")", w.id, row, col, text.c_str());
             result = wputs(w.handle, row, col, text.c_str());
         } else {
-            call = format("wcputs(#%d, %d, %d, %d, %d, \"%s\")", w.id, row, col, fg, bg, text.c_str());
+            call =
+                format("wcputs(#%d, %d, %d, %d, %d, \"%s\")", w.id, row, col, fg, bg, text.c_str());
             result = wcputs(w.handle, row, col, fg, bg, text.c_str());
         }
         if (failure.happened()) call += " [allocation failed]";
@@ -408,12 +464,14 @@ class Runner {
         raise(i);
         ModelWindow& top = wins_[0];
         std::vector<cell> after = capture(top);
-        if (!changes_within(top, top.content, after, top.top + row, false)) return "wrote outside its row";
+        if (!changes_within(top, top.content, after, top.top + row, false))
+            return "wrote outside its row";
         top.content = std::move(after);
         return {};
     }
 
-    std::string title(size_t i, const uint16_t* v, std::string& call, const FailAllocation& failure) {
+    std::string title(size_t i, const uint16_t* v, std::string& call,
+                      const FailAllocation& failure) {
         ModelWindow& w = wins_[i];
         const int edge = v[1] % 3, align = v[2] % 4;
         const std::string text(v[3] % (w.width() + 1), static_cast<char>('A' + v[4] % 26));
@@ -421,7 +479,8 @@ class Runner {
         const int result = wtitle(w.handle, edge, align, text.c_str());
         if (failure.happened()) call += " [allocation failed]";
         if (w.hidden) return result == 1 ? std::string{} : "a hidden window's title was refused";
-        if (top_window != w.handle) return failure.happened() && result == 0 ? std::string{} : "not raised";
+        if (top_window != w.handle)
+            return failure.happened() && result == 0 ? std::string{} : "not raised";
         raise(i);
         ModelWindow& top = wins_[0];
         std::vector<cell> after = capture(top);
@@ -432,27 +491,32 @@ class Runner {
         return {};
     }
 
-    std::string scroll(size_t i, const uint16_t* v, std::string& call, const FailAllocation& failure) {
+    std::string scroll(size_t i, const uint16_t* v, std::string& call,
+                       const FailAllocation& failure) {
         ModelWindow& w = wins_[i];
         const int inside = v[1] % 2, n = v[2] % 9 - 4;
         call = format("wscroll(#%d, %d, %d)", w.id, inside, n);
         const int result = wscroll(w.handle, inside, n);
         if (failure.happened()) call += " [allocation failed]";
-        const int t = w.top + inside, l = w.left + inside, b = w.bottom - inside, r = w.right - inside;
-        if (w.hidden || b < t || r < l) return result == 0 ? std::string{} : "scrolled what it cannot";
+        const int t = w.top + inside, l = w.left + inside, b = w.bottom - inside,
+                  r = w.right - inside;
+        if (w.hidden || b < t || r < l)
+            return result == 0 ? std::string{} : "scrolled what it cannot";
         if (result == 0) return failure.happened() ? std::string{} : "wscroll refused";
         std::vector<cell> next = w.content;
         for (int row = t; row <= b; ++row) {
             const int from = row - n;
             for (int c = l; c <= r; ++c)
-                next[w.index(row, c)] = from >= t && from <= b ? w.content[w.index(from, c)] : static_cast<cell>(blank(w.attr));
+                next[w.index(row, c)] = from >= t && from <= b ? w.content[w.index(from, c)]
+                                                               : static_cast<cell>(blank(w.attr));
         }
         w.content = std::move(next);
         raise(i);
         return {};
     }
 
-    std::string clear(size_t i, const uint16_t* v, std::string& call, const FailAllocation& failure) {
+    std::string clear(size_t i, const uint16_t* v, std::string& call,
+                      const FailAllocation& failure) {
         ModelWindow& w = wins_[i];
         const int inside = v[1] % 2;
         call = format("wclear(#%d, %d)", w.id, inside);
@@ -461,7 +525,8 @@ class Runner {
         if (w.hidden) return result == 0 ? std::string{} : "cleared a hidden window";
         if (result == 0) return failure.happened() ? std::string{} : "wclear refused";
         for (int row = w.top + inside; row <= w.bottom - inside; ++row)
-            for (int c = w.left + inside; c <= w.right - inside; ++c) w.content[w.index(row, c)] = static_cast<cell>(blank(w.attr));
+            for (int c = w.left + inside; c <= w.right - inside; ++c)
+                w.content[w.index(row, c)] = static_cast<cell>(blank(w.attr));
         raise(i);
         return {};
     }
@@ -474,11 +539,13 @@ class Runner {
         const int result = wbar(w.handle, row, col, fg, bg, count);
         if (failure.happened()) call += " [allocation failed]";
         if (w.hidden) return result == 0 ? std::string{} : "recoloured a hidden window";
-        if (top_window != w.handle) return failure.happened() && result == 0 ? std::string{} : "not raised";
+        if (top_window != w.handle)
+            return failure.happened() && result == 0 ? std::string{} : "not raised";
         raise(i);
         ModelWindow& top = wins_[0];
         std::vector<cell> after = capture(top);
-        if (!changes_within(top, top.content, after, top.top + row, true)) return "recoloured outside its run";
+        if (!changes_within(top, top.content, after, top.top + row, true))
+            return "recoloured outside its run";
         top.content = std::move(after);
         return {};
     }

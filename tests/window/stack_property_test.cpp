@@ -57,7 +57,8 @@ std::vector<Op> shrink(const ScreenConfig& screen, uint32_t seed, std::vector<Op
             dropped = false;
             for (size_t at = 0; at + chunk <= ops.size();) {
                 std::vector<Op> shorter(ops);
-                shorter.erase(shorter.begin() + static_cast<long>(at), shorter.begin() + static_cast<long>(at + chunk));
+                shorter.erase(shorter.begin() + static_cast<long>(at),
+                              shorter.begin() + static_cast<long>(at + chunk));
                 if (!run(screen, seed, shorter).empty()) {
                     ops = std::move(shorter);
                     dropped = true;
@@ -75,8 +76,8 @@ std::string report(const ScreenConfig& screen, uint32_t seed, const std::vector<
     std::vector<std::string> log;
     const std::string error = run(screen, seed, shortest, &log);
     std::ostringstream out;
-    out << "seed " << seed << " on " << screen.name << " fails; shortest sequence found (" << shortest.size()
-        << " steps):\n";
+    out << "seed " << seed << " on " << screen.name << " fails; shortest sequence found ("
+        << shortest.size() << " steps):\n";
     for (size_t i = 0; i < log.size(); ++i) out << "  " << i + 1 << ". " << log[i] << "\n";
     out << error;
     return out.str();
@@ -105,7 +106,9 @@ void soak(bool failures, uint32_t first_seed) {
 
 TEST(StackProperty, RandomSequencesKeepThePaintersRule) { soak(false, 1); }
 
-TEST(StackProperty, RandomSequencesWithAllocationFailuresKeepThePaintersRule) { soak(true, 100001); }
+TEST(StackProperty, RandomSequencesWithAllocationFailuresKeepThePaintersRule) {
+    soak(true, 100001);
+}
 
 }  // namespace
 }  // namespace vyx::testing

@@ -48,7 +48,9 @@ struct Xyz {
     Window* z = scene.open(12, 30, 18, 50, 'Z', 0x3F);
 };
 
-size_t cells(const Window* w) { return static_cast<size_t>(w->bottom - w->top + 1) * (w->right - w->left + 1); }
+size_t cells(const Window* w) {
+    return static_cast<size_t>(w->bottom - w->top + 1) * (w->right - w->left + 1);
+}
 
 TEST(Wstack, RaisingLiftsOnlyTheWindowsInTheWayAndPutsThemBackLowestFirst) {
     Session pc(machine(pc::Adapter::VGA));

@@ -15,26 +15,26 @@ TEST(Wputs, WritesInsideTheFrameAndCutsOrRefusesTheRest) {
         int row, col;
         std::string text;
         int result;
-        int screen_col;        // first column written (when written)
+        int screen_col;       // first column written (when written)
         std::string written;  // what lands on the screen
     };
     const std::string line54(54, 'x');
     const std::string long_line(80, 'y');
     const Case cases[] = {
         {1, 1, "hello", 1, 6, "hello"},
-        {9, 69, "ab", 1, 74, "a"},                   // cut at the right frame
+        {9, 69, "ab", 1, 74, "a"},  // cut at the right frame
         {2, 60, long_line, 1, 65, std::string(10, 'y')},
-        {3, CENTER, line54, 1, 13, line54},          // 5 + 35 - 27
+        {3, CENTER, line54, 1, 13, line54},  // 5 + 35 - 27
         {3, CENTER, "abc", 1, 39, "abc"},
         {4, CENTER, std::string(69, 'z'), 1, 6, std::string(69, 'z')},
         {4, CENTER, std::string(70, 'z'), 0, 0, ""},  // centred start on the frame
         {0, 1, "frame", 0, 0, ""},
-        {10, 1, "frame", 0, 0, ""},                   // bottom - top
+        {10, 1, "frame", 0, 0, ""},  // bottom - top
         {-1, 1, "above", 0, 0, ""},
         {1, 0, "frame", 0, 0, ""},
-        {1, 70, "frame", 0, 0, ""},                   // right - left
+        {1, 70, "frame", 0, 0, ""},  // right - left
         {1, -3, "left", 0, 0, ""},
-        {5, 5, "", 1, 0, ""},                        // empty: done, nothing written
+        {5, 5, "", 1, 0, ""},  // empty: done, nothing written
     };
     for (const Case& c : cases) {
         Session pc(machine(pc::Adapter::VGA));
@@ -120,9 +120,9 @@ TEST(Wtitle, PlacesTitlesOnEitherBorderWithinTheLengthLimit) {
     // Window rows 5..15, columns 10..30: right - left - 2 = 18 columns.
     const Case cases[] = {
         {0, 0, "abc", 1, 5, 12},
-        {0, 1, "abc", 1, 5, 26},                  // ends in right - 2
-        {1, 2, "abc", 1, 15, 19},                 // 20 - 1
-        {7, 5, "abcd", 1, 5, 18},                 // any edge but 1 is the top, any align centres
+        {0, 1, "abc", 1, 5, 26},   // ends in right - 2
+        {1, 2, "abc", 1, 15, 19},  // 20 - 1
+        {7, 5, "abcd", 1, 5, 18},  // any edge but 1 is the top, any align centres
         {0, 0, std::string(18, 't'), 1, 5, 12},
         {0, 1, std::string(18, 't'), 1, 5, 11},
         {0, 2, std::string(18, 't'), 1, 5, 11},
@@ -193,7 +193,8 @@ TEST(Wbar, RecoloursARunInsideTheFrameKeepingTheCharacters) {
         for (int r = 1; r <= 4; ++r) wputs(w, r, 1, "abcdefghijklmn");
         Window* over = wframe(6, 10, 12, 30, 7, 0);
         const std::vector<cell> before = snapshot();
-        EXPECT_EQ(wbar(w, c.row, c.col, 15, 2, c.count), c.result) << c.row << "," << c.col << "," << c.count;
+        EXPECT_EQ(wbar(w, c.row, c.col, 15, 2, c.count), c.result)
+            << c.row << "," << c.col << "," << c.count;
         EXPECT_EQ(top_window, w) << "raised before the checks";
         if (c.result == 0) {
             wstack(over, WSTACK_RAISE);
@@ -205,7 +206,8 @@ TEST(Wbar, RecoloursARunInsideTheFrameKeepingTheCharacters) {
             EXPECT_EQ(attr_at(row, col + i), 0x2F);
             EXPECT_EQ(char_at(row, col + i), 'a' + c.col - 1 + i);
         }
-        EXPECT_EQ(attr_at(row, col + c.count), col + c.count >= 20 ? 0x07 : 0x17) << "nothing past the run";
+        EXPECT_EQ(attr_at(row, col + c.count), col + c.count >= 20 ? 0x07 : 0x17)
+            << "nothing past the run";
         EXPECT_EQ(attr_at(row, col - 1), c.col == 1 ? 0x07 : 0x17);
     }
 }

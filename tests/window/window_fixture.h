@@ -26,8 +26,12 @@ inline ScreenSize screen_size() {
 }
 
 // The cell at a 1-based position of a page, read straight from video memory.
-inline cell cell_at(int row, int col, int page = 0) { return pc::peekw(cell_address(row, col, page)); }
-inline char char_at(int row, int col, int page = 0) { return static_cast<char>(cell_at(row, col, page) & 0xFF); }
+inline cell cell_at(int row, int col, int page = 0) {
+    return pc::peekw(cell_address(row, col, page));
+}
+inline char char_at(int row, int col, int page = 0) {
+    return static_cast<char>(cell_at(row, col, page) & 0xFF);
+}
 inline int attr_at(int row, int col, int page = 0) { return cell_at(row, col, page) >> 8; }
 
 // The characters of a row from `col`, `count` of them.
@@ -50,12 +54,14 @@ inline std::vector<cell> snapshot(int page = 0) {
 // A background in which no two neighbouring cells are alike, so a cell put
 // back in the wrong place shows.
 inline cell background_cell(int row, int col, int page = 0) {
-    return static_cast<cell>(((row * 7 + col * 3 + page * 5) % 15 + 1) << 8 | ('!' + (row * 31 + col) % 90));
+    return static_cast<cell>(((row * 7 + col * 3 + page * 5) % 15 + 1) << 8 |
+                             ('!' + (row * 31 + col) % 90));
 }
 inline void paint_background(int page = 0) {
     ScreenSize s = screen_size();
     for (int r = 1; r <= s.rows; ++r)
-        for (int c = 1; c <= s.cols; ++c) pc::pokew(cell_address(r, c, page), background_cell(r, c, page));
+        for (int c = 1; c <= s.cols; ++c)
+            pc::pokew(cell_address(r, c, page), background_cell(r, c, page));
 }
 
 // Cell copies of the bulk moves (video memory reads plus writes) since the
@@ -95,7 +101,8 @@ class Scene {
         if (w == nullptr) return nullptr;
         fill_[w] = static_cast<cell>(attr << 8 | static_cast<uint8_t>(ch));
         for (int r = w->top; r <= w->bottom; ++r)
-            for (int c = w->left; c <= w->right; ++c) pc::pokew(cell_address(r, c, w->page), fill_[w]);
+            for (int c = w->left; c <= w->right; ++c)
+                pc::pokew(cell_address(r, c, w->page), fill_[w]);
         return w;
     }
     void forget(Window* w) { fill_.erase(w); }
@@ -109,7 +116,8 @@ class Scene {
             if (w->hidden != 0 || w->page != 0) continue;
             for (int r = w->top; r <= w->bottom; ++r)
                 for (int c = w->left; c <= w->right; ++c)
-                    screen[static_cast<size_t>(r - 1) * cols + (c - 1)] = fill_.at(const_cast<Window*>(w));
+                    screen[static_cast<size_t>(r - 1) * cols + (c - 1)] =
+                        fill_.at(const_cast<Window*>(w));
         }
         return screen;
     }

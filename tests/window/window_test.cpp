@@ -14,7 +14,7 @@ TEST(Wopen, ShiftsARequestBackOntoTheScreenKeepingItsSize) {
         Rect asked, opened;
     };
     const Case cases[] = {
-        {{5, 70, 10, 89}, {5, 61, 10, 80}},   // off the right edge
+        {{5, 70, 10, 89}, {5, 61, 10, 80}},    // off the right edge
         {{20, 10, 30, 20}, {15, 10, 25, 20}},  // off the bottom
         {{22, 75, 27, 84}, {20, 71, 25, 80}},  // off both
         {{1, 1, 25, 80}, {1, 1, 25, 80}},      // the whole page
@@ -38,18 +38,18 @@ TEST(Wopen, ShiftsARequestBackOntoTheScreenKeepingItsSize) {
         const int width = w->right - w->left + 1;
         for (int r = w->top; r <= w->bottom; ++r)
             for (int col = w->left; col <= w->right; ++col)
-                ASSERT_EQ(w->saved_under[(r - w->top) * width + (col - w->left)], background_cell(r, col));
+                ASSERT_EQ(w->saved_under[(r - w->top) * width + (col - w->left)],
+                          background_cell(r, col));
     }
 }
 
 TEST(Wopen, RefusesRequestsThatCannotLieWhollyOnThePage) {
     const Rect cases[] = {
-        {0, 5, 4, 10},    // above row 1
-        {3, 0, 6, 10},    // left of column 1
-        {3, -4, 6, 10},
-        {1, 1, 26, 80},   // taller than the screen
-        {1, 1, 10, 81},   // wider than the screen
-        {10, 10, 5, 20},  // edges the wrong way round
+        {0, 5, 4, 10},                     // above row 1
+        {3, 0, 6, 10},                     // left of column 1
+        {3, -4, 6, 10},   {1, 1, 26, 80},  // taller than the screen
+        {1, 1, 10, 81},                    // wider than the screen
+        {10, 10, 5, 20},                   // edges the wrong way round
         {10, 20, 12, 10},
     };
     for (const Rect& r : cases) {
