@@ -21,12 +21,16 @@ constexpr uint32_t TICK_LAST = 0x470;
 // nowhere (ROM and unmapped addresses are read-only or absent).
 inline uint8_t* writable(Machine& m, uint32_t lin) {
     if (lin < VIDEO_AREA_START) return &m.ram[lin];
-    if (lin - m.video_base < m.video_size) {
-        m.video_dirty = true;
-        return &m.vram[lin - m.video_base];
-    }
+    if (lin - m.video_base < m.video_size) return &m.vram[lin - m.video_base];
     ++m.stats.stray_writes;
     return nullptr;
+}
+
+// A write changes the machine only when it changes memory: a program that
+// redraws the same cells while it polls is still idle.
+inline void changed(Machine& m) {
+    m.video_dirty = true;
+    m.active = true;
 }
 
 // A read that touches the tick count (0040:006C-0070) lets the timer bring
@@ -50,9 +54,9 @@ inline uint8_t read_byte(Machine& m, uint32_t lin) {
 }
 
 inline void write_byte(Machine& m, uint32_t lin, uint8_t v) {
-    if (uint8_t* p = writable(m, lin)) {
+    if (uint8_t* p = writable(m, lin); p && *p != v) {
         *p = v;
-        m.active = true;
+        changed(m);
     }
 }
 
@@ -129,10 +133,11 @@ void write_words(FarPtr dst, const uint16_t* src, size_t count) {
     Machine& m = machine();
     if (count == 0) return;
     if (uint8_t* span = video_span(m, dst, count)) {
-        std::memcpy(span, src, count * 2);
+        if (std::memcmp(span, src, count * 2) != 0) {
+            std::memcpy(span, src, count * 2);
+            changed(m);
+        }
         m.stats.cells_written += count;
-        m.video_dirty = true;
-        m.active = true;
         return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -146,10 +151,13 @@ void fill_words(FarPtr dst, uint16_t value, size_t count) {
     Machine& m = machine();
     if (count == 0) return;
     if (uint8_t* span = video_span(m, dst, count)) {
-        for (size_t i = 0; i < count; ++i) std::memcpy(span + i * 2, &value, 2);
+        bool differs = false;
+        for (size_t i = 0; i < count; ++i) {
+            differs = differs || std::memcmp(span + i * 2, &value, 2) != 0;
+            std::memcpy(span + i * 2, &value, 2);
+        }
+        if (differs) changed(m);
         m.stats.cells_written += count;
-        m.video_dirty = true;
-        m.active = true;
         return;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -168,15 +176,19 @@ void move_words(FarPtr dst, FarPtr src, size_t count) {
         // Word by word from the left, as the hardware copy does; memmove
         // gives the same result except for overlapping runs copied forwards,
         // where the left-to-right copy repeats the source pattern.
+        bool differs = false;
         if (d <= s || d >= s + count * 2) {
+            differs = std::memcmp(d, s, count * 2) != 0;
             std::memmove(d, s, count * 2);
         } else {
-            for (size_t i = 0; i < count * 2; ++i) d[i] = s[i];
+            for (size_t i = 0; i < count * 2; ++i) {
+                differs = differs || d[i] != s[i];
+                d[i] = s[i];
+            }
         }
+        if (differs) changed(m);
         m.stats.cells_read += count;
         m.stats.cells_written += count;
-        m.video_dirty = true;
-        m.active = true;
         return;
     }
     for (size_t i = 0; i < count; ++i) {

@@ -93,5 +93,23 @@ TEST(Idle, ActivityBetweenPollsIsNotIdle) {
     EXPECT_EQ(pc::stats().idle_waits, 0u);
 }
 
+TEST(Idle, RedrawingTheSameCellsWhilePollingIsStillIdle) {
+    host::HeadlessPC machine;
+    const uint16_t row[3] = {0x0741, 0x0742, 0x0743};
+    pc::write_words({0xB800, 0}, row, 3);
+    pc::set_next_event(pc::POLL_TICKS, next_second);
+    for (int i = 0; i < 3; ++i) {
+        pc::poll(pc::POLL_TICKS, false);
+        pc::write_words({0xB800, 0}, row, 3);
+        pc::fill_words({0xB800, 6}, 0x0720, 2);
+        pc::move_words({0xB800, 6}, {0xB800, 8}, 1);
+        pc::pokew({0xB800, 0}, 0x0741);
+    }
+    EXPECT_EQ(pc::stats().idle_waits, 1u);
+    pc::pokew({0xB800, 0}, 0x0742);
+    for (int i = 0; i < 2; ++i) pc::poll(pc::POLL_TICKS, false);
+    EXPECT_EQ(pc::stats().idle_waits, 1u) << "a real change starts a new run";
+}
+
 }  // namespace
 }  // namespace vyx
