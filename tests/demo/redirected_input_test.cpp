@@ -1,0 +1,44 @@
+// vyx_demo with standard input redirected from a file of keys, as under
+// DOS with "vyx_demo < keys": the key reader takes redirected input first,
+// one byte a key (0 and a scan code for an extended key), until its end;
+// then the keyboard and the mouse take over.
+#include <gtest/gtest.h>
+
+#include "tests/demo/demo_fixture.h"
+
+namespace vyx::testing::demo_tests {
+namespace {
+
+class RedirectedInput : public DemoTest {};
+
+TEST_F(RedirectedInput, WholeSessionComesFromTheFile) {
+    power();
+    // Both introduction pages; Down to the bar's second page; the pick list
+    // demonstration: Down, Down, Enter (a byte 10: only the keyboard turns
+    // 13 into 10), Esc; Quit; the closing page.
+    pc::stdin_redirect(std::string("  \0Pk\0P\0P\n\x1bq ", 13));
+    ASSERT_EQ(stdin_redirected(), 1);
+    const uint64_t keyboard_reads = pc::stats().int86_calls[0x16][0x00];
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(pc::stdout_log(), "---bye---\n\n");
+    EXPECT_EQ(pc::stats().int86_calls[0x16][0x00], keyboard_reads);  // no key from the keyboard
+    EXPECT_EQ(demo::demo_picklist.pick, 2);  // chosen with Enter, left with Esc
+    EXPECT_EQ(demo::main_bar.page, 0);       // Q is found on the first page
+    EXPECT_EQ(demo::main_bar.item, 5);
+}
+
+TEST_F(RedirectedInput, EmptyFileEndsTheFirstPageThenTheKeyboardDrives) {
+    power();
+    pc::stdin_redirect(std::string());
+    Driver& d = driver();
+    // The read that finds the end gives the key -1, which ends page 1.
+    d.when_type("Press any key to begin", ' ');
+    d.type('Q');
+    d.when_type("Thank you for watching", ' ');
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_TRUE(pc::stdin_eof());
+    EXPECT_EQ(pc::stdout_log(), "---bye---\n\n");
+}
+
+}  // namespace
+}  // namespace vyx::testing::demo_tests
