@@ -166,14 +166,14 @@ TEST(BadInput, PagesPastTheEndOfVideoMemoryTakeNoWrites) {
 
 // Wild values: small ones around the screen, the edges, and extremes.
 int wild(std::mt19937& rng) {
-    static const int specials[] = {0,     1,       2,       24,   25,   26,    40,     79,
-                                   80,    81,      CENTER,  -1,   -80,  32767, -32768, 65535,
-                                   65536, INT_MAX, INT_MIN, 2000, 2001, -2000, 100000, -100000};
+    static const int edge_values[] = {0,     1,       2,       24,   25,   26,    40,     79,
+                                      80,    81,      CENTER,  -1,   -80,  32767, -32768, 65535,
+                                      65536, INT_MAX, INT_MIN, 2000, 2001, -2000, 100000, -100000};
     switch (rng() % 4) {
         case 0:
             return static_cast<int>(rng() % 100) - 10;
         case 1:
-            return specials[rng() % std::size(specials)];
+            return edge_values[rng() % std::size(edge_values)];
         case 2:
             return static_cast<int>(rng());
         default:
