@@ -11,9 +11,9 @@ namespace {
 
 struct Command {
     char hotkey;
-    int page, item;    // where it stands on the bar
-    int label_col;     // screen column of its label's first character
-    const char* shows; // text on the screen while it runs
+    int page, item;     // where it stands on the bar
+    int label_col;      // screen column of its label's first character
+    const char* shows;  // text on the screen while it runs
     // Edit and the function-key bar leave blanks in white on black where
     // they wrote (the screen reads the same, the attributes differ).
     int blanked_row = 0;
@@ -35,10 +35,17 @@ constexpr Command COMMANDS[] = {
 // The key that leaves the command again.
 uint16_t leave_key(char hotkey) {
     switch (hotkey) {
-        case 'F': case 'D': return char_key('q');
-        case 'L': case 'P': case 'K': return K_ESC;
-        case 'T': return char_key('e');
-        default: return char_key(' ');
+        case 'F':
+        case 'D':
+            return char_key('q');
+        case 'L':
+        case 'P':
+        case 'K':
+            return K_ESC;
+        case 'T':
+            return char_key('e');
+        default:
+            return char_key(' ');
     }
 }
 

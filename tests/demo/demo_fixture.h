@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -26,9 +26,9 @@ namespace vyx::testing::demo_tests {
 
 // ---------------------------------------------------------------- keystrokes (BIOS words)
 
-constexpr uint16_t K_ENTER = 0x1C0D, K_ESC = 0x011B, K_TAB = 0x0F09, K_UP = 0x4800,
-                   K_DOWN = 0x5000, K_LEFT = 0x4B00, K_RIGHT = 0x4D00, K_PGDN = 0x5100,
-                   K_PGUP = 0x4900, K_F1 = 0x3B00, K_HOME = 0x4700;
+constexpr uint16_t K_ENTER = 0x1C0D, K_ESC = 0x011B, K_TAB = 0x0F09, K_UP = 0x4800, K_DOWN = 0x5000,
+                   K_LEFT = 0x4B00, K_RIGHT = 0x4D00, K_PGDN = 0x5100, K_PGUP = 0x4900,
+                   K_F1 = 0x3B00, K_HOME = 0x4700;
 
 // A character key with the scan code a PC keyboard gives it.
 inline uint16_t char_key(char c) {
@@ -70,8 +70,8 @@ struct Screen {
 // failure names the first cells that differ.
 inline ::testing::AssertionResult same_screen(const Screen& a, const Screen& b) {
     if (a.rows != b.rows || a.cols != b.cols)
-        return ::testing::AssertionFailure() << "size " << a.rows << "x" << a.cols << " vs "
-                                             << b.rows << "x" << b.cols;
+        return ::testing::AssertionFailure()
+               << "size " << a.rows << "x" << a.cols << " vs " << b.rows << "x" << b.cols;
     std::string diffs;
     int count = 0;
     for (size_t i = 0; i < a.cells.size(); ++i) {
@@ -177,12 +177,14 @@ class Driver {
     }
     // Once the program waits for input and the screen shows `text`.
     Driver& when(const std::string& text, Act act) {
-        return step("\"" + text + "\" on a settled screen",
-                    [this, text] { return settled() && screen_shows(text); }, std::move(act));
+        return step(
+            "\"" + text + "\" on a settled screen",
+            [this, text] { return settled() && screen_shows(text); }, std::move(act));
     }
     // Once the program waits for input.
     Driver& then(Act act) {
-        return step("a settled screen", [this] { return settled(); }, std::move(act));
+        return step(
+            "a settled screen", [this] { return settled(); }, std::move(act));
     }
 
     Driver& key(uint16_t bios_word) {

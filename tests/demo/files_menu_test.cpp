@@ -151,19 +151,20 @@ TEST_F(FilesMenu, DirectoryListingScrollsInItsWindowAndEndsWithTheClosingMessage
     d.snapshot(menu);
     d.type('d');
     // DIR /P pauses after a page, reading the key from the keyboard BIOS.
-    d.step("the listing's pause", [] { return screen_shows("Press any key to continue . . ."); },
-           [] { pc::key_press(char_key(' ')); });
+    d.step(
+        "the listing's pause", [] { return screen_shows("Press any key to continue . . ."); },
+        [] { pc::key_press(char_key(' ')); });
     d.when("nifty! any key to return", [] {
         const int row = row_with("====== nifty! any key to return ======");
         ASSERT_GE(row, 22);
         EXPECT_EQ(text_at(row, 19, 38), "====== nifty! any key to return ======");
         for (int r = row + 1; r <= 24; ++r) EXPECT_EQ(text_at(r, 19, 40), std::string(40, ' '));
         EXPECT_EQ(text_at(25, 39, 19), " CURRENT DIRECTORY ");
-        EXPECT_EQ(host::attr_at(25, 39), attr(1, 7));    // the popup's title colours
-        EXPECT_EQ(host::attr_at(1, 18), attr(14, 1));    // frame in yellow on blue
-        EXPECT_EQ(host::attr_at(row, 19), attr(7, 1));   // text light grey on blue
+        EXPECT_EQ(host::attr_at(25, 39), attr(1, 7));   // the popup's title colours
+        EXPECT_EQ(host::attr_at(1, 18), attr(14, 1));   // frame in yellow on blue
+        EXPECT_EQ(host::attr_at(row, 19), attr(7, 1));  // text light grey on blue
         EXPECT_TRUE(screen_shows("FILE29"));
-        EXPECT_FALSE(screen_shows("FILE00"));            // scrolled out of the window
+        EXPECT_FALSE(screen_shows("FILE00"));  // scrolled out of the window
         pc::key_press(char_key(' '));
     });
     d.snapshot(after);

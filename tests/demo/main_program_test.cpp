@@ -34,8 +34,8 @@ uint16_t cursor_shape_word() { return pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAP
     for (int r = 1; r <= host::screen_rows(); ++r)
         for (int c = 1; c <= host::screen_cols(); ++c)
             if (host::cell_at(r, c) != 0x0720)
-                return ::testing::AssertionFailure() << "cell (" << r << "," << c << ") is "
-                                                     << int(host::cell_at(r, c));
+                return ::testing::AssertionFailure()
+                       << "cell (" << r << "," << c << ") is " << int(host::cell_at(r, c));
     return ::testing::AssertionSuccess();
 }
 
@@ -71,13 +71,15 @@ TEST_F(MainProgram, IntroductionPagesThenQuitGivesBackScreenCursorAndFarewell) {
         EXPECT_FALSE(screen_shows("Press any key to continue"));
         pc::key_press(char_key(' '));
     });
-    d.step("the bar", [&d] { return d.settled() && at_bar(); }, [] {
-        // The introduction window is hidden; the bar alone is left.
-        EXPECT_EQ(text_at(1, 35, 10), " VYX_DEMO ");
-        EXPECT_EQ(text_at(2, 3, 5), "Files");
-        EXPECT_EQ(host::attr_at(2, 3), attr(14, 5));  // item 0 highlighted
-        for (int r = 4; r <= 25; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << r;
-    });
+    d.step(
+        "the bar", [&d] { return d.settled() && at_bar(); },
+        [] {
+            // The introduction window is hidden; the bar alone is left.
+            EXPECT_EQ(text_at(1, 35, 10), " VYX_DEMO ");
+            EXPECT_EQ(text_at(2, 3, 5), "Files");
+            EXPECT_EQ(host::attr_at(2, 3), attr(14, 5));  // item 0 highlighted
+            for (int r = 4; r <= 25; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << r;
+        });
     d.type('q');
     d.when("Thank you for watching", [] {
         expect_lines(demo::closing_page, 9, 11, 14, 0);
@@ -100,7 +102,8 @@ TEST_F(MainProgram, EachPageWaitsAboutThirtySecondsWithoutInput) {
     Driver& d = driver();
     d.when("Press any key to continue", [&] { page1 = pc::now_ns(); });
     d.when("Press any key to begin", [&] { page2 = pc::now_ns(); });
-    d.step("the bar", [&d] { return d.settled() && at_bar(); }, [&] { bar = pc::now_ns(); });
+    d.step(
+        "the bar", [&d] { return d.settled() && at_bar(); }, [&] { bar = pc::now_ns(); });
     d.type('Q');
     d.when_type("Thank you for watching", ' ');
     EXPECT_EQ(run_program(), 0);
@@ -229,8 +232,8 @@ TEST_F(MainProgram, EditAndHelpShowTheirTextsUntilAKey) {
         for (int i = 3; i <= 14; ++i)  // the 35-character lines, from column 23
             EXPECT_EQ(text_at(i + 7, 23, 35), demo::help_page[i]) << i;
         EXPECT_EQ(text_at(7, 13, 54), demo::help_page[0]);
-        EXPECT_EQ(text_at(22, 40, 1), " ");                // row 17 of the window
-        pc::key_press(char_key('?'));                      // '?' only closes the help
+        EXPECT_EQ(text_at(22, 40, 1), " ");  // row 17 of the window
+        pc::key_press(char_key('?'));        // '?' only closes the help
     });
     d.check([] { EXPECT_FALSE(screen_shows("Friendly Help")); });
     d.type('q');
@@ -260,12 +263,14 @@ TEST_F(MainProgram, IntroductionWindowThatCannotOpenStillWaitsAndQuits) {
         if (r.ax == 1 && ++shows == 2) intro_end = pc::now_ns();
     });
     Driver& d = driver();
-    d.step("the bar", [&] { return d.settled() && intro_end != 0; }, [&] {
-        EXPECT_FALSE(screen_shows("Press any key"));
-        // Both introduction waits ran out: 2 x 540 ticks.
-        EXPECT_GT(intro_end, 59 * pc::NS_PER_SECOND);
-        pc::key_press(char_key('q'));
-    });
+    d.step(
+        "the bar", [&] { return d.settled() && intro_end != 0; },
+        [&] {
+            EXPECT_FALSE(screen_shows("Press any key"));
+            // Both introduction waits ran out: 2 x 540 ticks.
+            EXPECT_GT(intro_end, 59 * pc::NS_PER_SECOND);
+            pc::key_press(char_key('q'));
+        });
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(pc::stdout_log(), "---bye---\n\n");
 }

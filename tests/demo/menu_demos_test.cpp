@@ -97,8 +97,8 @@ TEST_F(MenuDemos, LmenuAnswersEachChoiceAndRemembersTheItem) {
 // Every way out of a menu demonstration, each from a fresh start.
 struct Exit {
     const char* name;
-    char hotkey;                     // the demonstration
-    const char* shows;               // once it is up
+    char hotkey;        // the demonstration
+    const char* shows;  // once it is up
     std::function<void(Driver&)> leave;
 };
 
@@ -223,15 +223,13 @@ TEST_P(MenuDemoFailure, GivesTheScreenBackAndTheBarRunsOn) {
     quit();
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, MenuDemoFailure,
-                         ::testing::Values(Failure{"picklist_menu", 'k', 5},
-                                           Failure{"picklist_backdrop", 'k', 1},
-                                           Failure{"lmenu_menu", 'l', 5},
-                                           Failure{"popup_menu", 'p', 5},
-                                           Failure{"popup_backdrop", 'p', 1},
-                                           Failure{"tmenu_menu", 't', 5},
-                                           Failure{"tmenu_backdrop", 't', 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Demo, MenuDemoFailure,
+    ::testing::Values(Failure{"picklist_menu", 'k', 5}, Failure{"picklist_backdrop", 'k', 1},
+                      Failure{"lmenu_menu", 'l', 5}, Failure{"popup_menu", 'p', 5},
+                      Failure{"popup_backdrop", 'p', 1}, Failure{"tmenu_menu", 't', 5},
+                      Failure{"tmenu_backdrop", 't', 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuDemos, LmenuWithoutBackdropLeavesItsPromptOnTheScreen) {
     power();

@@ -51,19 +51,19 @@ TEST_P(NoMouse, ComplaintShowsFiveSecondsOrUntilAKey) {
         }
         if (GetParam().press_key) pc::key_press(char_key('k'));
     });
-    d.step("the Demos menu again",
-           [&d] { return d.settled() && !screen_shows("Shame on you!"); },
-           [&] {
-               const uint64_t shown_for = pc::now_ns() - shown_at;
-               if (GetParam().press_key) {
-                   EXPECT_LT(shown_for, pc::NS_PER_SECOND / 2);
-               } else {  // 45 pauses of two ticks: 4.94 s
-                   EXPECT_GT(shown_for, 4 * pc::NS_PER_SECOND);
-                   EXPECT_LT(shown_for, 6 * pc::NS_PER_SECOND);
-               }
-               after = Screen::now();
-               EXPECT_TRUE(same_screen(menu, after));
-           });
+    d.step(
+        "the Demos menu again", [&d] { return d.settled() && !screen_shows("Shame on you!"); },
+        [&] {
+            const uint64_t shown_for = pc::now_ns() - shown_at;
+            if (GetParam().press_key) {
+                EXPECT_LT(shown_for, pc::NS_PER_SECOND / 2);
+            } else {  // 45 pauses of two ticks: 4.94 s
+                EXPECT_GT(shown_for, 4 * pc::NS_PER_SECOND);
+                EXPECT_LT(shown_for, 6 * pc::NS_PER_SECOND);
+            }
+            after = Screen::now();
+            EXPECT_TRUE(same_screen(menu, after));
+        });
     quit();
 }
 
@@ -117,7 +117,9 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
                 pc::mouse_move_cell(9, 29);
                 pc::mouse_button(0, true);
                 break;
-            case 4: pc::mouse_button(0, false); break;
+            case 4:
+                pc::mouse_button(0, false);
+                break;
             case 6: {
                 EXPECT_EQ(text_at(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
                 EXPECT_EQ(host::attr_at(5, 23), attr(4, 0));
@@ -133,7 +135,8 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
                 EXPECT_EQ(text_at(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
                 pc::mouse_button(1, true);  // ends it
                 break;
-            default: break;
+            default:
+                break;
         }
     });
     d.when("Which Mouse Button?", [&] {
@@ -151,8 +154,10 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
     for (Press p : {Press{0, " You Pressed the Left Button ", 15},
                     Press{1, "You Pressed the Right Button ", 4},
                     Press{2, "  You Pressed Both Buttons   ", 2}}) {
-        if (p.button == 2) d.both_buttons();
-        else d.click(3, 3, p.button);
+        if (p.button == 2)
+            d.both_buttons();
+        else
+            d.click(3, 3, p.button);
         d.check([p] {
             EXPECT_EQ(text_at(16, 26, 29), p.message);
             EXPECT_EQ(host::attr_at(16, 26), attr(p.fg, 0));

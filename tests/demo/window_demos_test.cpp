@@ -94,15 +94,16 @@ TEST_F(WindowDemos, AdvertisementJumpsTenTimesThenEndsByItself) {
         started = pc::now_ns();
         pc::key_press(char_key('b'));
     });
-    d.step("the Demos menu again", [&d] { return d.settled() && !screen_shows("Welcome to C"); },
-           [&] {
-               after = Screen::now();
-               // 11 waits of 27 pauses of two ticks: 32.6 s.
-               const uint64_t took = pc::now_ns() - started;
-               EXPECT_GT(took, 31 * pc::NS_PER_SECOND);
-               EXPECT_LT(took, 35 * pc::NS_PER_SECOND);
-               EXPECT_TRUE(same_screen(menu, after));
-           });
+    d.step(
+        "the Demos menu again", [&d] { return d.settled() && !screen_shows("Welcome to C"); },
+        [&] {
+            after = Screen::now();
+            // 11 waits of 27 pauses of two ticks: 32.6 s.
+            const uint64_t took = pc::now_ns() - started;
+            EXPECT_GT(took, 31 * pc::NS_PER_SECOND);
+            EXPECT_LT(took, 35 * pc::NS_PER_SECOND);
+            EXPECT_TRUE(same_screen(menu, after));
+        });
     quit();
     ASSERT_EQ(places.size(), 11u);
     EXPECT_EQ(places[0].top, 7);
@@ -130,18 +131,19 @@ TEST_F(WindowDemos, AdvertisementJumpsAtOnceOnAKeyAndEndsOnEsc) {
         key_at = pc::now_ns();
         pc::key_press(char_key('x'));
     });
-    d.step("the jump",
-           [&] {
-               return d.settled() &&
-                      (advert_place().top != first.top || advert_place().left != first.left);
-           },
-           [&] {
-        EXPECT_LT(pc::now_ns() - key_at, 500'000'000u);  // long before the 3 s wait ends
-        // The lines travel with the window.
-        const Place p = advert_place();
-        EXPECT_EQ(text_at(p.top + 2, p.left + 15, 12), "Welcome to C");
-        pc::key_press(K_ESC);
-    });
+    d.step(
+        "the jump",
+        [&] {
+            return d.settled() &&
+                   (advert_place().top != first.top || advert_place().left != first.left);
+        },
+        [&] {
+            EXPECT_LT(pc::now_ns() - key_at, 500'000'000u);  // long before the 3 s wait ends
+            // The lines travel with the window.
+            const Place p = advert_place();
+            EXPECT_EQ(text_at(p.top + 2, p.left + 15, 12), "Welcome to C");
+            pc::key_press(K_ESC);
+        });
     d.check([] { EXPECT_FALSE(screen_shows("Welcome to C")); });
     quit();
 }
@@ -183,7 +185,8 @@ TEST_F(WindowDemos, MovingWindowsFollowArrowsAndMouseAndStayOnTheScreen) {
     });
     d.type('h');
     d.when("Friendly Help", [] {
-        EXPECT_EQ(text_at(7, 10, 60), "Use the menu to select which window you want to move around.");
+        EXPECT_EQ(text_at(7, 10, 60),
+                  "Use the menu to select which window you want to move around.");
         EXPECT_EQ(text_at(10, 10, 60),
                   "you want to move the window and \"click\" with  the left mouse");
         pc::key_press(char_key(' '));
@@ -241,12 +244,14 @@ TEST_P(RandomWindows, ShuffleInTheDensestTextUntilAKeyThenTwentyFiveRows) {
         EXPECT_EQ(shuffled, 20);
         pc::key_press(char_key('z'));
     };
-    d.step("the shuffle has ended", [&] { return checks >= 500 && d.settled(); }, [&] {
-        after = Screen::now();
-        EXPECT_EQ(host::screen_rows(), 25);
-        EXPECT_TRUE(same_screen(menu, after));
-        EXPECT_EQ(pc::keys_waiting(), 0u);  // the key was consumed
-    });
+    d.step(
+        "the shuffle has ended", [&] { return checks >= 500 && d.settled(); },
+        [&] {
+            after = Screen::now();
+            EXPECT_EQ(host::screen_rows(), 25);
+            EXPECT_TRUE(same_screen(menu, after));
+            EXPECT_EQ(pc::keys_waiting(), 0u);  // the key was consumed
+        });
     quit();
     EXPECT_GE(checks, 500);
 }
@@ -266,12 +271,14 @@ TEST_F(WindowDemos, RandomWindowsEndOnAMouseClick) {
     d.on_keyboard_check = [&] {
         if (stack().size() >= 20 && ++checks == 300) pc::mouse_button(0, true);
     };
-    d.step("the shuffle has ended", [&] { return checks >= 300 && d.settled(); }, [] {
-        pc::mouse_button(0, false);
-        EXPECT_EQ(host::screen_rows(), 25);
-        EXPECT_TRUE(screen_shows("Ratting Around"));
-        EXPECT_FALSE(screen_shows("Window 01"));
-    });
+    d.step(
+        "the shuffle has ended", [&] { return checks >= 300 && d.settled(); },
+        [] {
+            pc::mouse_button(0, false);
+            EXPECT_EQ(host::screen_rows(), 25);
+            EXPECT_TRUE(screen_shows("Ratting Around"));
+            EXPECT_FALSE(screen_shows("Window 01"));
+        });
     quit();
 }
 
@@ -282,29 +289,34 @@ TEST_F(WindowDemos, ScrollingWindowKeepsItsLinesAndEndsWithinOneCycle) {
     open_demos('E', &menu);
     d.type('e');
     const std::string sample = " A sample window scrolling ";
-    d.step("the lines moved down", [&] { return text_at(16, 27, 27) == sample; }, [&] {
-        for (int r = 12; r <= 16; ++r) EXPECT_EQ(text_at(r, 27, 27), sample) << r;
-        for (int r = 7; r <= 11; ++r) EXPECT_EQ(text_at(r, 21, 39), std::string(39, ' ')) << r;
-        EXPECT_EQ(host::attr_at(12, 27), attr(1, 2));
-        EXPECT_EQ(host::attr_at(7, 21), attr(15, 2));
-        EXPECT_EQ(text_at(6, 22, 18), " Window Scrolling ");
-        EXPECT_EQ(host::attr_at(6, 22), attr(15, 4));
-    });
+    d.step(
+        "the lines moved down", [&] { return text_at(16, 27, 27) == sample; },
+        [&] {
+            for (int r = 12; r <= 16; ++r) EXPECT_EQ(text_at(r, 27, 27), sample) << r;
+            for (int r = 7; r <= 11; ++r) EXPECT_EQ(text_at(r, 21, 39), std::string(39, ' ')) << r;
+            EXPECT_EQ(host::attr_at(12, 27), attr(1, 2));
+            EXPECT_EQ(host::attr_at(7, 21), attr(15, 2));
+            EXPECT_EQ(text_at(6, 22, 18), " Window Scrolling ");
+            EXPECT_EQ(host::attr_at(6, 22), attr(15, 4));
+        });
     uint64_t key_at = 0;
     // The loop draws between all its waits, so it never looks settled.
-    d.step("the lines back up", [&] { return text_at(9, 27, 27) == sample; }, [&] {
-        for (int r = 9; r <= 13; ++r) EXPECT_EQ(text_at(r, 27, 27), sample) << r;
-        key_at = pc::now_ns();
-        pc::key_press(char_key('s'));
-    });
-    d.step("the Demos menu again", [&d] { return d.settled() && !screen_shows("Window Scrolling"); },
-           [&] {
-               // A cycle: two waits of ten ticks, 1.1 s.
-               EXPECT_LT(pc::now_ns() - key_at, 1'200'000'000u);
-               after = Screen::now();
-               EXPECT_TRUE(same_screen(menu, after));
-               EXPECT_EQ(pc::keys_waiting(), 0u);
-           });
+    d.step(
+        "the lines back up", [&] { return text_at(9, 27, 27) == sample; },
+        [&] {
+            for (int r = 9; r <= 13; ++r) EXPECT_EQ(text_at(r, 27, 27), sample) << r;
+            key_at = pc::now_ns();
+            pc::key_press(char_key('s'));
+        });
+    d.step(
+        "the Demos menu again", [&d] { return d.settled() && !screen_shows("Window Scrolling"); },
+        [&] {
+            // A cycle: two waits of ten ticks, 1.1 s.
+            EXPECT_LT(pc::now_ns() - key_at, 1'200'000'000u);
+            after = Screen::now();
+            EXPECT_TRUE(same_screen(menu, after));
+            EXPECT_EQ(pc::keys_waiting(), 0u);
+        });
     quit();
 }
 
