@@ -338,5 +338,56 @@ TEST_F(WindowDemos, DemosMenuThatCannotOpenEndsAtOnce) {
     EXPECT_EQ(run_program(), 0);
 }
 
+// Windows of the demonstrations that cannot be opened: each request fails
+// in turn where it matters, and the demonstration still gives the screen
+// back and leaves nothing allocated.
+struct Failure {
+    const char* name;
+    char hotkey;
+    uint64_t failing_request;
+    char leave;  // the key that ends what still runs, or 0
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class WindowDemoFailure : public WindowDemos, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(WindowDemoFailure, GivesTheScreenBack) {
+    power();
+    Driver& d = driver();
+    Screen menu, after;
+    open_demos(GetParam().hotkey, &menu);
+    uint16_t shape = 0;
+    d.then([&] {
+        shape = pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE));
+        w_alloc_fail_at(GetParam().failing_request);
+        pc::key_press(char_key(GetParam().hotkey));
+    });
+    // The random windows shuffle the windows that did open, until a key.
+    int checks = 0;
+    d.on_keyboard_check = [&] {
+        if (stack().size() >= 19 && ++checks == 200) pc::key_press(char_key('z'));
+    };
+    if (GetParam().leave != 0) d.type(GetParam().leave);
+    d.snapshot(after);
+    d.check([&] {
+        EXPECT_TRUE(same_screen(menu, after));
+        EXPECT_EQ(pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE)), shape);
+        EXPECT_EQ(host::screen_rows(), 25);
+        if (GetParam().hotkey == 'D') {
+            EXPECT_GE(checks, 200);  // the nineteen windows that opened were shuffled
+        }
+    });
+    quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, WindowDemoFailure,
+                         ::testing::Values(Failure{"advertisement_window", 'B', 1, 0},
+                                           Failure{"moving_windows_menu", 'C', 5, 0},
+                                           Failure{"moving_window_one", 'C', 1, 'e'},
+                                           Failure{"random_window_three", 'D', 5, 0},
+                                           Failure{"scrolling_window", 'E', 1, 's'}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vyx::testing::demo_tests
