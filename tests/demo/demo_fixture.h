@@ -284,10 +284,10 @@ class Driver {
                                         std::to_string(TIME_LIMIT_NS / pc::NS_PER_SECOND) +
                                         " s of virtual time; the screen:\n" + host::screen_text());
         }
-        // An idle run short enough to see only the keyboard and mouse polls
-        // of one keyhit reports no deadline even inside a timed wait
-        // (waitkey). Time moves on to the next timer tick instead, as far
-        // as a tick wait would have taken it, so timed waits run out as on a PC.
+        // No step is ready: time moves on to the next timer tick, as far as
+        // a tick wait would take it. A wait with no time limit would end the
+        // run here at once; this way a step waiting for something that
+        // never comes fails after TIME_LIMIT_NS with the screen it saw.
         host_.push_step(next_tick_ns(), "time passes", [] {});
     }
 
