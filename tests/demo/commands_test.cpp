@@ -119,8 +119,14 @@ TEST_P(BarCommand, IsEnteredAndLeftWithTheScreenAsBefore) {
     });
     d.type('Q');
     d.when_type("Thank you for watching", ' ');
+    // Without a driver the program only ever resets the mouse (start and end).
+    std::vector<int> mouse_calls;
+    Tap<0x33> tap([&](const pc::Regs& r) { mouse_calls.push_back(r.ax); });
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(w_alloc_live(), 0u);
+    if (!variant.mouse) {
+        EXPECT_EQ(mouse_calls, (std::vector<int>{0, 0}));
+    }
 }
 
 std::string param_name(const ::testing::TestParamInfo<Param>& info) {

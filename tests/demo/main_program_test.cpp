@@ -236,6 +236,11 @@ TEST_F(MainProgram, EditAndHelpShowTheirTextsUntilAKey) {
         pc::key_press(char_key('?'));        // '?' only closes the help
     });
     d.check([] { EXPECT_FALSE(screen_shows("Friendly Help")); });
+    d.type('?');  // named on the help page, but no command of the bar
+    d.check([] {
+        EXPECT_FALSE(screen_shows("Friendly Help"));
+        EXPECT_EQ(demo::main_bar.item, 4);
+    });
     d.type('q');
     d.when_type("Thank you for watching", ' ');
     EXPECT_EQ(run_program(), 0);
