@@ -1,5 +1,6 @@
 #include "pc/memory.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -151,10 +152,17 @@ void fill_words(FarPtr dst, uint16_t value, size_t count) {
     Machine& m = machine();
     if (count == 0) return;
     if (uint8_t* span = video_span(m, dst, count)) {
+        // A run of the cell in a small pattern, so comparing and storing are
+        // the library's block compare and copy.
+        constexpr size_t CHUNK = 64;
+        uint16_t pattern[CHUNK];
+        for (uint16_t& w : pattern) w = value;
         bool differs = false;
-        for (size_t i = 0; i < count; ++i) {
-            differs = differs || std::memcmp(span + i * 2, &value, 2) != 0;
-            std::memcpy(span + i * 2, &value, 2);
+        for (size_t done = 0; done < count; done += CHUNK) {
+            size_t n = std::min(CHUNK, count - done);
+            uint8_t* at = span + done * 2;
+            differs = differs || std::memcmp(at, pattern, n * 2) != 0;
+            std::memcpy(at, pattern, n * 2);
         }
         if (differs) changed(m);
         m.stats.cells_written += count;
