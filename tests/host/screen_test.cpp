@@ -8,6 +8,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
+#include "tests/pc/service_call.h"
 #include "tests/support/session.h"
 
 namespace vyx {
@@ -16,15 +17,7 @@ namespace {
 using pc::Adapter;
 using testing::Session;
 
-pc::Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    pc::Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    pc::int86(0x10, r);
-    return r;
-}
+using testing::int10;
 
 // Writes `text` at 0-based (row, col) of `page` in attribute `attr`.
 void put(int row, int col, const std::string& text, uint8_t attr = 0x07, int page = 0) {

@@ -8,21 +8,13 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
+#include "tests/pc/service_call.h"
 #include "tests/support/session.h"
 
 namespace vyx {
 namespace {
 
-pc::Regs mouse(uint16_t service, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0, uint16_t es = 0) {
-    pc::Regs r;
-    r.ax = service;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    r.es = es;
-    pc::int86(0x33, r);
-    return r;
-}
+using testing::mouse;
 
 struct Position {
     int x, y, buttons;

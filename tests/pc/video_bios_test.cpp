@@ -11,6 +11,7 @@
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "pc/video_bios.h"
+#include "tests/pc/service_call.h"
 #include "tests/support/session.h"
 
 namespace vyx {
@@ -24,15 +25,7 @@ namespace bda = pc::bda;
 
 // ---------------------------------------------------------------- helpers
 
-Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
-    Regs r;
-    r.ax = ax;
-    r.bx = bx;
-    r.cx = cx;
-    r.dx = dx;
-    pc::int86(0x10, r);
-    return r;
-}
+using testing::int10;
 
 uint8_t bda_byte(uint16_t at) { return pc::peekb(bda::at(at)); }
 uint16_t bda_word(uint16_t at) { return pc::peekw(bda::at(at)); }
