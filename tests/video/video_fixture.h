@@ -8,20 +8,12 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "tests/support/session.h"
+#include "tests/video/cell_reader.h"
 #include "video/vm.h"
 #include "vyx.h"
 
 namespace vyx::testing {
 
-// The cell at a 1-based row and column of `page`, read through the BIOS
-// page size and the current columns (not through the library).
-inline cell cell_of(int row, int col, int page = 0) {
-    unsigned cols = pc::peekw(pc::bda::at(pc::bda::COLUMNS));
-    unsigned page_size = pc::peekw(pc::bda::at(pc::bda::PAGE_SIZE));
-    auto off = static_cast<uint16_t>(page * page_size + ((row - 1) * cols + (col - 1)) * 2);
-    uint16_t seg = static_cast<uint16_t>(pc::video_base() >> 4);
-    return pc::peekw({seg, off});
-}
 inline int char_of(int row, int col, int page = 0) { return cell_of(row, col, page) & 0xFF; }
 inline int attr_of(int row, int col, int page = 0) { return cell_of(row, col, page) >> 8; }
 

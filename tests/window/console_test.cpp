@@ -16,52 +16,26 @@
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "tests/support/session.h"
+#include "tests/window/window_fixture.h"
 #include "vyx.h"
 
 namespace vyx {
 namespace {
 
+using testing::cell_at;
+using testing::Cursor;
+using testing::cursor;
+using testing::row_text;
 using testing::Session;
+using testing::snapshot;
 
 constexpr int TOP = 1, LEFT = 18, BOTTOM = 25, RIGHT = 59;
 constexpr int WINDOW_ATTR = 0x17;  // light grey on blue
-
-// A cell of page 0 of the 80 x 25 colour screen, read straight from video memory.
-cell cell_at(int row, int col) {
-    return pc::peekw({0xB800, static_cast<uint16_t>(((row - 1) * 80 + (col - 1)) * 2)});
-}
-
-// Characters of a row from `col`, `count` of them.
-std::string row_text(int row, int col, int count) {
-    std::string s;
-    for (int c = col; c < col + count; ++c) s += static_cast<char>(cell_at(row, c) & 0xFF);
-    return s;
-}
 
 // The inside of the capture window's row, blanks at the end dropped.
 std::string inside(int row) {
     std::string s = row_text(row, LEFT + 1, RIGHT - LEFT - 1);
     return s.substr(0, s.find_last_not_of(' ') + 1);
-}
-
-std::vector<cell> screen_cells() {
-    std::vector<cell> cells;
-    for (int r = 1; r <= 25; ++r)
-        for (int c = 1; c <= 80; ++c) cells.push_back(cell_at(r, c));
-    return cells;
-}
-
-struct Cursor {
-    int row, col;
-    bool operator==(const Cursor&) const = default;
-};
-std::ostream& operator<<(std::ostream& os, const Cursor& c) { return os << c.row << "," << c.col; }
-
-Cursor cursor() {
-    Cursor c{};
-    get_cursor(&c.row, &c.col);
-    return c;
 }
 
 // Everything goes in as a program's console output does: through the DOS
@@ -165,12 +139,12 @@ TEST_F(Capture, CarriageReturnsAndLineFeedsMoveTheCursorInsideTheFrame) {
         set_cursor(c.from.row, c.from.col);
         pc::console_write('\r');
         set_cursor(c.from.row, c.from.col);
-        std::vector<cell> before = screen_cells();
+        std::vector<cell> before = snapshot();
         console(c.text);
         EXPECT_EQ(cursor(), c.to) << ::testing::PrintToString(std::string(c.text)) << " from "
                                   << c.from;
         if (std::string(c.text) != "\t") {
-            EXPECT_EQ(screen_cells(), before) << ::testing::PrintToString(std::string(c.text));
+            EXPECT_EQ(snapshot(), before) << ::testing::PrintToString(std::string(c.text));
         }
     }
 }
@@ -202,10 +176,10 @@ TEST_F(Capture, WithAHiddenTopWindowOutputIsDropped) {
     Window* other = wframe(5, 5, 9, 15, 14, 4);
     ASSERT_EQ(whide(other), 1);
     set_cursor(2, 19);
-    std::vector<cell> before = screen_cells();
+    std::vector<cell> before = snapshot();
     std::string log = pc::console_since_clear();
     console("lost\r\n");
-    EXPECT_EQ(screen_cells(), before);
+    EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(cursor(), (Cursor{2, 19}));
     EXPECT_EQ(pc::console_since_clear(), log);
     wclose(other);

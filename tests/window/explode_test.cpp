@@ -155,10 +155,7 @@ TEST(Wexplode, ARequestOffTheRightEdgeGrowsTowardTheShiftedWindow) {
     EXPECT_EQ(e.seen.front(), (Box{7, 69, 9, 71}));
     EXPECT_EQ(filled_box(), (Box{6, 62, 10, 79})) << "inside the frame at the shifted place";
     EXPECT_EQ(cell_at(5, 61) & 0xFF, 0xC9);
-    int row = 0, col = 0;
-    get_cursor(&row, &col);
-    EXPECT_EQ(row, 6);
-    EXPECT_EQ(col, 71);
+    EXPECT_EQ(cursor(), (Cursor{6, 71}));
 }
 
 TEST(Wexplode, DrawsNothingWhenTheWindowCannotBeOpened) {

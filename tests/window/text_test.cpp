@@ -171,10 +171,7 @@ TEST(Wclear, ClearsWithOrWithoutTheFrameInTheWindowsColours) {
         EXPECT_EQ(cell_at(7, 7), 0x4E20);
         EXPECT_EQ(cell_at(5, 5), inside ? 0x07C9 : 0x4E20) << inside;
         EXPECT_EQ(cell_at(10, 20), inside ? 0x07BC : 0x4E20) << inside;
-        int row = 0, col = 0;
-        get_cursor(&row, &col);
-        EXPECT_EQ(row, 6);
-        EXPECT_EQ(col, 6);
+        EXPECT_EQ(cursor(), (Cursor{6, 6}));
     }
 }
 

@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "tests/support/session.h"
+#include "tests/video/cell_reader.h"
 #include "vyx.h"
 #include "window/alloc.h"
 
@@ -26,9 +28,7 @@ inline ScreenSize screen_size() {
 }
 
 // The cell at a 1-based position of a page, read straight from video memory.
-inline cell cell_at(int row, int col, int page = 0) {
-    return pc::peekw(cell_address(row, col, page));
-}
+inline cell cell_at(int row, int col, int page = 0) { return cell_of(row, col, page); }
 inline char char_at(int row, int col, int page = 0) {
     return static_cast<char>(cell_at(row, col, page) & 0xFF);
 }
@@ -62,6 +62,20 @@ inline void paint_background(int page = 0) {
     for (int r = 1; r <= s.rows; ++r)
         for (int c = 1; c <= s.cols; ++c)
             pc::pokew(cell_address(r, c, page), background_cell(r, c, page));
+}
+
+// The cursor of the displayed page, 1-based.
+struct Cursor {
+    int row, col;
+    bool operator==(const Cursor&) const = default;
+};
+inline std::ostream& operator<<(std::ostream& os, const Cursor& c) {
+    return os << c.row << "," << c.col;
+}
+inline Cursor cursor() {
+    Cursor c{};
+    get_cursor(&c.row, &c.col);
+    return c;
 }
 
 // Cell copies of the bulk moves (video memory reads plus writes) since the

@@ -75,10 +75,7 @@ TEST(Wframe, ClearsFramesAndPlacesTheCursorAtTheRequestedCorner) {
     EXPECT_EQ(cell_at(5, 61), 0x1E00 | 0xC9) << "frame in the frame colours";
     EXPECT_EQ(cell_at(10, 80), 0x1E00 | 0xBC);
     EXPECT_EQ(cell_at(7, 70), 0x4F20) << "inside blank in fg on bg";
-    int row = 0, col = 0;
-    get_cursor(&row, &col);
-    EXPECT_EQ(row, 6);
-    EXPECT_EQ(col, 71) << "the requested left + 1, not the shifted one";
+    EXPECT_EQ(cursor(), (Cursor{6, 71})) << "the requested left + 1, not the shifted one";
 }
 
 TEST(Wclose, GivesBackTheCellsNoWindowAboveCovers) {
