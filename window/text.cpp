@@ -109,8 +109,11 @@ void set_title_colors(int fg, int bg) {
     wtitle_bg = bg & 15;
 }
 
-// A hidden window is refused, as the text writes refuse it: its cells are
-// not on the screen to be cleared or recoloured.
+// wclear and wbar: a hidden window is refused, as the text writes refuse
+// it: its cells are not on the screen to be cleared or recoloured. Both
+// write on the window's own page, like every other write into a window;
+// on any other page they would change cells that belong to no window there
+// and leave the window's own cells as they were.
 int wclear(Window* w, int inside) {
     if (w == nullptr || !text_mode() || w->hidden != 0) return 0;
     if (!w_raise(w)) return 0;
