@@ -149,6 +149,12 @@ void Display::screen_cell(int term_row, int term_col, int& row, int& col) const 
     if (col < 0) col = 0;
 }
 
+bool Display::shows(int term_row, int term_col) const {
+    if (!layout_.fits) return false;
+    const int width = layout_.cols <= 40 ? layout_.cols * 2 : layout_.cols;
+    return term_row >= 0 && term_row < layout_.rows && term_col >= 0 && term_col < width;
+}
+
 // ---------------------------------------------------------------- a frame
 
 void Display::draw() {

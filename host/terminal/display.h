@@ -31,6 +31,10 @@ class Display {
     void resize();
     // A terminal cell (0-based) as a cell of the emulated screen, clamped to it.
     void screen_cell(int term_row, int term_col, int& row, int& col) const;
+    // Whether the terminal cell (0-based) shows a cell of the emulated screen:
+    // not in the margin of a larger terminal, nor anywhere while the notice
+    // that the terminal is too small is up.
+    bool shows(int term_row, int term_col) const;
 
     // Bytes that turn mouse reporting off, reset colours, show the cursor
     // and leave the alternate screen: sent on every way out, from a signal

@@ -262,6 +262,10 @@ bool Terminal::deliver_mouse() {
         any = true;
         if (e.button < 0) continue;
         if (e.down) {
+            // A press beside the screen, or on the size notice, hits no cell:
+            // taken at the nearest edge it would choose what the user never
+            // pointed at. Its release then finds the button up and is dropped.
+            if (!display_.shows(e.row, e.col)) continue;
             unsigned bit = 1u << e.button;
             if (buttons_down_ & bit) continue;
             buttons_down_ |= bit;

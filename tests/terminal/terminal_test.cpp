@@ -303,6 +303,43 @@ TEST_F(TerminalHost, MouseReportsMoveThePointerAndCountPresses) {
     expect_terminal_restored(t, "after the mouse");
 }
 
+// A click in the margin of a terminal larger than the screen, or on the
+// notice of one too small, presses nothing: the pointer only goes to the
+// nearest edge. A click on the screen afterwards is the only press.
+TEST_F(TerminalHost, ClicksBesideTheScreenPressNothing) {
+    TmuxSession t(100, 30, script(PROBE + " mouse mouse.log"));
+    auto log = [&] { return t.file("mouse.log"); };
+    auto logged = [&](const std::string& line) {
+        return log().find(line + "\n") != std::string::npos;
+    };
+    ASSERT_TRUE(
+        eventually([&] { return logged("ready") && t.format("#{mouse_any_flag}") == "1"; }));
+
+    t.send_bytes("\x1b[<0;90;28M\x1b[<0;90;28m");  // below and right of the screen
+    EXPECT_TRUE(eventually([&] { return logged("at 25 80"); })) << log();
+    t.send_bytes("\x1b[<2;90;10M\x1b[<2;90;10m");  // right of row 10
+    EXPECT_TRUE(eventually([&] { return logged("at 10 80"); })) << log();
+
+    t.resize(60, 20);
+    ASSERT_TRUE(eventually([&] {
+        return t.text().find("needs a terminal of 80 x 25") != std::string::npos;
+    })) << t.text();
+    t.send_bytes("\x1b[<0;5;3M\x1b[<0;5;3m");
+    EXPECT_TRUE(eventually([&] { return logged("at 3 5"); })) << log();
+
+    t.resize(100, 30);
+    ASSERT_TRUE(eventually([&] { return t.text().find("needs a terminal") == std::string::npos; }))
+        << t.text();
+    t.send_bytes("\x1b[<0;7;4M\x1b[<0;7;4m");
+    ASSERT_TRUE(eventually([&] { return logged("release 0 1"); })) << log();
+    std::string got = log();
+    EXPECT_EQ(got.find("press"), got.rfind("press")) << "more than one press:\n" << got;
+    EXPECT_NE(got.find("at 4 7\npress 0 1\n"), std::string::npos) << got;
+
+    t.send_keys("q");
+    expect_terminal_restored(t, "after the clicks");
+}
+
 TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
     struct Case {
         const char* name;
