@@ -117,6 +117,8 @@ int picklist_click(int row, int col, PickList* m) {
     const Window* w = m->win;
     const int last = count_picks(m) - 1;
     if (w->top < row && row < w->bottom && w->left < col && col < w->right) {
+        // With no picks even the bar's row holds none.
+        if (last < 0) return NOT_CHOSEN;
         const int r = row - w->top - 1;
         const int d = r - m->bar_row;
         if (d == 0) return m->pick;

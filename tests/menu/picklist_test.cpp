@@ -203,5 +203,22 @@ TEST(Picklist, PageDownWithOnePickBelowTheWindow) {
     EXPECT_EQ(text_at(TOP + 3, LEFT + 2, 5), "Three");
 }
 
+// A list with no picks has nothing to choose: Enter and clicks on the rows,
+// the bar's row too, are ignored, and only Esc or the right button leave.
+TEST(Picklist, EmptyListChoosesNothing) {
+    MenuSession s;
+    const char* const none[] = {nullptr};
+    PickList m = subject_list();
+    m.picks = none;
+    ASSERT_NE(picklist_open(&m), nullptr);
+    EXPECT_EQ(picklist_click(TOP + 1, LEFT + 5, &m), -1);
+    feed(s.host(), {key(K_ENTER), click(TOP + 1, LEFT + 5), click(TOP + 2, LEFT + 5),
+                    key(K_DOWN), key(K_PGDN), click(TOP + 1, RIGHT), key(K_ENTER), key(K_ESC)});
+    EXPECT_EQ(picklist(&m), -1);
+    EXPECT_TRUE(s->script_done());
+    EXPECT_EQ(m.pick, 0);
+    EXPECT_EQ(m.bar_row, 0);
+}
+
 }  // namespace
 }  // namespace vyx::testing::menus
