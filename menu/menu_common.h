@@ -81,26 +81,24 @@ inline int text_length(const char* s) { return s ? static_cast<int>(std::strlen(
 // ---------------------------------------------------------------- records
 
 // Every record begins with the same seventeen fields, so one template serves
-// the open steps common to all kinds.
+// the open steps all kinds begin with: the record's frame and title settings
+// (left in force), the window opened, cleared and framed, the rectangle
+// actually opened copied back into the record, and the title (none for a
+// null one). False, with nothing drawn, when the window could not be opened.
+// The caller keeps the pointer off the screen.
 template <class Record>
-void apply_look(const Record* m) {
+bool open_window(Record* m) {
     set_frame_style(m->frame_style);
     set_title_colors(m->title_fg, m->title_bg);
     set_frame_colors(m->frame_fg, m->frame_bg);
-}
-
-template <class Record>
-void take_rectangle(Record* m) {
+    m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
+    if (!m->win) return false;
     m->top = m->win->top;
     m->left = m->win->left;
     m->bottom = m->win->bottom;
     m->right = m->win->right;
-}
-
-// A null title means no title.
-template <class Record>
-void put_title(const Record* m) {
     if (m->title) wtitle(m->win, m->title_edge, m->title_align, m->title);
+    return true;
 }
 
 // The page arrows on the frame, on the first row inside it: up arrow on the
@@ -176,13 +174,9 @@ void move_highlight(const BarMenu* m, int old_item) {
 // The open steps of both bar menus; `draw` shows the first page.
 template <class Item>
 Window* bar_open(BarMenu* m, void (*draw)(BarMenu*)) {
-    apply_look(m);
     PointerOff off;
-    m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
-    if (!m->win) return nullptr;
-    take_rectangle(m);
+    if (!open_window(m)) return nullptr;
     put_arrows(m);
-    put_title(m);
     draw(m);
     return m->win;
 }

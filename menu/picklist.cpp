@@ -52,12 +52,8 @@ void show_page_from(PickList* m, int first) {
 
 Window* picklist_open(PickList* m) {
     m->bar_row = 0;
-    apply_look(m);
     PointerOff off;
-    m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
-    if (!m->win) return nullptr;
-    take_rectangle(m);
-    put_title(m);
+    if (!open_window(m)) return nullptr;
     // The list shows from the current pick; one the list does not hold
     // starts it at the first.
     if (m->pick < 0 || m->pick >= count_picks(m)) m->pick = 0;

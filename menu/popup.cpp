@@ -34,12 +34,8 @@ int choose(PopupMenu* m, int n) {
 }  // namespace
 
 Window* popup_open(PopupMenu* m) {
-    apply_look(m);
     PointerOff off;
-    m->win = wframe(m->top, m->left, m->bottom, m->right, m->fg, m->bg);
-    if (!m->win) return nullptr;
-    take_rectangle(m);
-    put_title(m);
+    if (!open_window(m)) return nullptr;
     // Labels are written up to the end item (null or empty text); the bar
     // starts on the record's item, or the first when that names none.
     for (int i = 0; m->items && m->items[i].text && m->items[i].text[0]; ++i)
