@@ -127,6 +127,7 @@ const Item* page_items(const BarMenu* m, int page) {
     return static_cast<const Item*>(m->pages[page]);
 }
 
+// Items of a page or a popup list: up to the one whose hotkey is 0.
 template <class Item>
 int count_items(const Item* items) {
     int n = 0;

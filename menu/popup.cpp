@@ -9,14 +9,6 @@ using namespace menu_detail;
 
 namespace {
 
-// The list ends at the item whose hotkey is 0.
-int count_items(const PopupMenu* m) {
-    int n = 0;
-    if (m->items)
-        while (m->items[n].hotkey != 0) ++n;
-    return n;
-}
-
 int inside_width(const Window* w) { return w->right - w->left - 1; }
 
 // Moves the bar to item n with the pointer off the screen.
@@ -40,7 +32,7 @@ Window* popup_open(PopupMenu* m) {
     // starts on the record's item, or the first when that names none.
     for (int i = 0; m->items && m->items[i].text && m->items[i].text[0]; ++i)
         wputs(m->win, i + 1, CENTER, m->items[i].text);
-    if (m->item < 0 || m->item >= count_items(m)) m->item = 0;
+    if (m->item < 0 || m->item >= count_items(m->items)) m->item = 0;
     wbar(m->win, m->item + 1, 1, m->bar_fg, m->bar_bg, inside_width(m->win));
     return m->win;
 }
@@ -57,7 +49,7 @@ int popup_mark(PopupMenu* m, int n) {
 // A record that is not open gives 0: nothing could be chosen.
 int popup(PopupMenu* m) {
     if (!m->win) return 0;
-    const int last = count_items(m) - 1;
+    const int last = count_items(m->items) - 1;
     raise_for_input(m->win);
     if (m->item < 0 || m->item > last) m->item = 0;
 
