@@ -1,4 +1,5 @@
 // Moving a window with its contents, and scrolling its contents.
+#include "video/page_view.h"
 #include "video/scroll.h"
 #include "video/video.h"
 #include "window/stack_internal.h"
@@ -19,24 +20,26 @@ void w_clamp(Window* w, int top, int left, int columns, int rows) {
 }
 
 // Refused (0, nothing changed) besides outside a text mode: a null window, a
-// window larger than the screen (no place keeps it whole), and a move that
-// would need memory for the cells of the windows in the way and finds none,
-// so that a window is never recorded at a place where its cells are not.
+// window larger than the screen (no place keeps it whole), a place on its
+// page whose cells are not all in video memory (the lower rows of a high
+// page of a tall screen), and a move that would need memory for the cells
+// of the windows in the way and finds none, so that a window is never
+// recorded at a place where its cells are not.
 int wmove(Window* w, int top, int left) {
     int rows = 0, cols = 0;
     if (!video_query(&rows, &cols) || w == nullptr) return 0;
     if (w->bottom - w->top + 1 > rows || w->right - w->left + 1 > cols) return 0;
+    Window place = *w;
+    w_clamp(&place, top, left, cols, rows);
+    if (!detail::in_text_memory(place.bottom, place.right, w->page)) return 0;
     if (w->hidden == 1) {
         w_clamp(w, top, left, cols, rows);
         return 1;
     }
     if (!w_prepare_lift(w, SelfBuffer::ALWAYS)) return 0;
-    if (w_lift(w)) {
-        w_stash(w, 2);
-        w_restore_lifted(w->above);
-    } else {
-        w_stash(w, 2);
-    }
+    const bool lifted = w_lift(w) != 0;
+    w_stash(w, 2);
+    if (lifted) w_restore_lifted(w->above);
     w_clamp(w, top, left, cols, rows);
     w_unstash(w, 2);
     w_detach(w);

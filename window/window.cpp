@@ -6,6 +6,7 @@
 
 #include "video/box.h"
 #include "video/cursor.h"
+#include "video/page_view.h"
 #include "video/qwrite.h"
 #include "video/video.h"
 #include "video/vm.h"
@@ -28,7 +29,9 @@ void free_window(Window* w) {
 // A request that runs off the right or bottom edge is shifted back onto the
 // screen, size kept. One that starts above row 1 or left of column 1, is
 // larger than the screen or has its edges the wrong way round is refused:
-// every cell a window saves or draws must lie on its page.
+// every cell a window saves or draws must lie on its page. So is one on a
+// page whose cells under the window are not all in video memory (a high
+// page of a tall screen): they could be neither saved nor drawn.
 Window* wopen(int top, int left, int bottom, int right) {
     int rows = 0, cols = 0;
     if (!video_query(&rows, &cols)) return nullptr;
@@ -41,6 +44,7 @@ Window* wopen(int top, int left, int bottom, int right) {
         bottom = rows;
     }
     if (top < 1 || left < 1 || bottom < top || right < left) return nullptr;
+    if (!detail::in_text_memory(bottom, right, get_page())) return nullptr;
 
     void* block = w_alloc(sizeof(Window));
     if (block == nullptr) return nullptr;

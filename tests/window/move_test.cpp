@@ -105,6 +105,28 @@ TEST(Wmove, RefusesWhatCannotBePlacedWhole) {
     set_mode(3);
 }
 
+TEST(Wmove, StaysWhereItsPageHasVideoMemory) {
+    // 43 rows on an EGA: page 4 has text memory down to row 32 only.
+    for (bool hidden : {false, true}) {
+        Session pc(machine(pc::Adapter::EGA));
+        set_font_rows(0, 8);
+        ASSERT_EQ(set_page(4), 1);
+        Window* w = wframe(2, 2, 11, 31, 7, 1);
+        ASSERT_NE(w, nullptr);
+        wputs(w, 1, 1, "moved");
+        if (hidden) whide(w);
+        pc::reset_stats();
+        EXPECT_EQ(wmove(w, 30, 2), 0) << hidden << ": rows 30..39 would lie past video memory";
+        EXPECT_EQ(cells_copied(), 0u);
+        EXPECT_EQ(w->top, 2);
+        EXPECT_EQ(w->bottom, 11);
+        EXPECT_EQ(wmove(w, 23, 50), 1) << hidden << ": rows 23..32 are the last with memory";
+        if (hidden) wshow(w);
+        EXPECT_EQ(row_text(24, 51, 5, 4), "moved");
+        EXPECT_EQ(pc::stats().stray_writes, 0u);
+    }
+}
+
 TEST(Wscroll, ScrollsTheInsideOrTheWholeWindowInItsColours) {
     const std::string edge(4, '\xC4'), blank(4, ' ');
     struct Case {

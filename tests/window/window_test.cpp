@@ -66,6 +66,39 @@ TEST(Wopen, RefusesRequestsThatCannotLieWhollyOnThePage) {
     }
 }
 
+TEST(Wopen, RefusesWindowsWhosePagePartLiesPastVideoMemory) {
+    // 43 rows on an EGA make a page 1B00h bytes long: page 4 starts inside
+    // the 32 KiB of text memory and runs past its end (its last cell there
+    // is row 32, column 80), page 5 starts past it.
+    struct Case {
+        int page;
+        Rect r;
+        bool opens;
+    };
+    const Case cases[] = {
+        {3, {30, 60, 43, 80}, true}, {4, {20, 50, 32, 80}, true}, {4, {1, 1, 33, 3}, false},
+        {4, {30, 70, 40, 80}, false}, {5, {1, 1, 3, 3}, false},   {7, {10, 10, 20, 40}, false},
+    };
+    for (const Case& c : cases) {
+        Session pc(machine(pc::Adapter::EGA));
+        set_font_rows(0, 8);
+        ASSERT_EQ(screen_size().rows, 43);
+        ASSERT_EQ(set_page(c.page), 1);
+        const uint64_t live = w_alloc_live();
+        Window* w = wframe(c.r.top, c.r.left, c.r.bottom, c.r.right, 7, 1);
+        EXPECT_EQ(w != nullptr, c.opens) << "page " << c.page << " bottom " << c.r.bottom;
+        if (w != nullptr) {
+            EXPECT_EQ(wputs(w, 1, 1, "x"), 1);
+            EXPECT_EQ(char_at(c.r.top + 1, c.r.left + 1, c.page), 'x');
+            w = wclose(w);
+        } else {
+            EXPECT_EQ(top_window, nullptr);
+        }
+        EXPECT_EQ(w_alloc_live(), live);
+        EXPECT_EQ(pc::stats().stray_writes, 0u) << "page " << c.page;
+    }
+}
+
 TEST(Wframe, ClearsFramesAndPlacesTheCursorAtTheRequestedCorner) {
     Session pc(machine(pc::Adapter::VGA));
     set_frame_colors(14, 1);
