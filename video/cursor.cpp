@@ -48,6 +48,17 @@ int displayed_page() { return get_mode(&scratch.cols, &scratch.mode, &scratch.pa
 
 void bios(pc::Regs& r) { pc::int86(VIDEO_BIOS, r); }
 
+// Function 03h for the displayed page: CH, CL the shape; DH, DL the
+// position from 0.
+pc::Regs read_cursor() {
+    ensure_video();
+    pc::Regs r;
+    r.set_ah(0x03);  // read cursor position and shape
+    r.set_bh(static_cast<uint8_t>(displayed_page()));
+    bios(r);
+    return r;
+}
+
 }  // namespace
 
 void set_cursor_shape(int start, int end) {
@@ -61,11 +72,7 @@ void set_cursor_shape(int start, int end) {
 }
 
 void get_cursor_shape(int* start, int* end) {
-    ensure_video();
-    pc::Regs r;
-    r.set_ah(0x03);  // read cursor position and shape
-    r.set_bh(static_cast<uint8_t>(displayed_page()));
-    bios(r);
+    const pc::Regs r = read_cursor();
     *start = r.ch();
     *end = r.cl();
 }
@@ -81,11 +88,7 @@ void set_cursor(int row, int col) {
 }
 
 void get_cursor(int* row, int* col) {
-    ensure_video();
-    pc::Regs r;
-    r.set_ah(0x03);  // read cursor position and shape
-    r.set_bh(static_cast<uint8_t>(displayed_page()));
-    bios(r);
+    const pc::Regs r = read_cursor();
     *row = r.dh() + 1;
     *col = r.dl() + 1;
 }

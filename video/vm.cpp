@@ -49,6 +49,20 @@ class RowBudget {
     int cells_ = 0;
 };
 
+// The rows of a rectangle from its top-left cell down, each handed to
+// `move_row` once the retrace budget has had its say.
+template <typename MoveRow>
+void for_each_row(int rows, int width, pc::FarPtr first, MoveRow move_row) {
+    if (rows < 1 || width < 1) return;
+    RowBudget budget;
+    pc::FarPtr row = first;
+    for (int r = 0; r < rows; ++r) {
+        budget.before_row(width);
+        move_row(row);
+        row = row_down(row);
+    }
+}
+
 // Composes `count` cells of string bytes in the attribute and writes them.
 void write_string_cells(pc::FarPtr dst, const char* s, size_t count, uint16_t attr) {
     cell chunk[RUN_CHUNK];
@@ -100,37 +114,24 @@ void vm_vputs(pc::FarPtr dst, const char* s, uint16_t attr_word) {
 }
 
 int vm_save(int rows, int width, pc::FarPtr screen, cell* buffer) {
-    if (rows < 1 || width < 1) return 0;
-    RowBudget budget;
-    for (int r = 0; r < rows; ++r) {
-        budget.before_row(width);
-        pc::read_words(screen, buffer, static_cast<size_t>(width));
+    for_each_row(rows, width, screen, [&](pc::FarPtr row) {
+        pc::read_words(row, buffer, static_cast<size_t>(width));
         buffer += width;
-        screen = row_down(screen);
-    }
+    });
     return 0;
 }
 
 int vm_restore(int rows, int width, pc::FarPtr screen, const cell* buffer) {
-    if (rows < 1 || width < 1) return 0;
-    RowBudget budget;
-    for (int r = 0; r < rows; ++r) {
-        budget.before_row(width);
-        pc::write_words(screen, buffer, static_cast<size_t>(width));
+    for_each_row(rows, width, screen, [&](pc::FarPtr row) {
+        pc::write_words(row, buffer, static_cast<size_t>(width));
         buffer += width;
-        screen = row_down(screen);
-    }
+    });
     return 0;
 }
 
 int vm_fill(int rows, int width, pc::FarPtr dst, cell value) {
-    if (rows < 1 || width < 1) return 0;
-    RowBudget budget;
-    for (int r = 0; r < rows; ++r) {
-        budget.before_row(width);
-        pc::fill_words(dst, value, static_cast<size_t>(width));
-        dst = row_down(dst);
-    }
+    for_each_row(rows, width, dst,
+                 [&](pc::FarPtr row) { pc::fill_words(row, value, static_cast<size_t>(width)); });
     return 0;
 }
 

@@ -76,8 +76,8 @@ TEST(Wopen, RefusesWindowsWhosePagePartLiesPastVideoMemory) {
         bool opens;
     };
     const Case cases[] = {
-        {3, {30, 60, 43, 80}, true}, {4, {20, 50, 32, 80}, true}, {4, {1, 1, 33, 3}, false},
-        {4, {30, 70, 40, 80}, false}, {5, {1, 1, 3, 3}, false},   {7, {10, 10, 20, 40}, false},
+        {3, {30, 60, 43, 80}, true},  {4, {20, 50, 32, 80}, true}, {4, {1, 1, 33, 3}, false},
+        {4, {30, 70, 40, 80}, false}, {5, {1, 1, 3, 3}, false},    {7, {10, 10, 20, 40}, false},
     };
     for (const Case& c : cases) {
         Session pc(machine(pc::Adapter::EGA));
