@@ -50,6 +50,10 @@ void reset_menu_demo_records();
 void reset_files_records();
 void reset_window_demo_records();
 
+// Throws away the input that keyhit reported as `source` and whatever else
+// was typed ahead: the key that ends a wait is never read again, from the
+// keyboard or from redirected input.
+void drop_input(int source);
 // Waits for any key or counted mouse press, then throws pending input away.
 void wait_any_key();
 // As wait_any_key, and with a mouse also stops at a press of either button.

@@ -106,10 +106,18 @@ static_assert(sizeof help_page / sizeof help_page[0] == 17);
 
 // ---------------------------------------------------------------- shared waits
 
+void drop_input(int source) {
+    // flushkeys leaves redirected input to the reads that follow (it is a
+    // script, not type-ahead), so the one byte that ended the wait is read
+    // here; a press was already taken by keyhit.
+    if (source == SOURCE_STDIN) getkey();
+    flushkeys();
+}
+
 void wait_any_key() {
     for (;;) {
-        if (keyhit() != SOURCE_NONE) {
-            flushkeys();
+        if (int source = keyhit(); source != SOURCE_NONE) {
+            drop_input(source);
             return;
         }
     }
@@ -117,8 +125,8 @@ void wait_any_key() {
 
 void wait_key_or_button() {
     for (;;) {
-        if (keyhit() != SOURCE_NONE) {
-            flushkeys();
+        if (int source = keyhit(); source != SOURCE_NONE) {
+            drop_input(source);
             return;
         }
         if (mouse_present) {

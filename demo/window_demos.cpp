@@ -288,7 +288,7 @@ void scroll_demo() {
         wscroll(w, 1, -3);
         source = keyhit();
     } while (source == SOURCE_NONE);
-    if (source != SOURCE_MOUSE) flushkeys();
+    if (source != SOURCE_MOUSE) drop_input(source);
     wclose(w);
 }
 

@@ -17,17 +17,17 @@ keys=$(mktemp)
 trap 'rm -f "$keys"' EXIT
 
 # One byte a key; NUL and a scan code for an extended key (P: Down).
-# Waits that end on any key leave that key to the next reader.
+# A wait that ends on any key takes that key (x here) out of the file.
 printf '  '                  >"$keys"   # the two introduction pages
-printf 'fldq'               >>"$keys"   # Files: Load, Directory, close
-printf 'rhe'                >>"$keys"   # quickRef, Help, Edit
+printf 'flxdxq'             >>"$keys"   # Files: Load, Directory, close
+printf 'rxhxex'             >>"$keys"   # quickRef, Help, Edit
 printf 'db\033'             >>"$keys"   # Demos: advertisement, Esc
 printf 'c1\000P\033hxe'     >>"$keys"   # moving windows: one down, help, end
-printf 'dxeaxq'             >>"$keys"   # random windows, scrolling, no-mouse note, close
+printf 'dxexaxq'            >>"$keys"   # random windows, scrolling, no-mouse note, close
 printf '\000P'              >>"$keys"   # the bar's second page
 printf 'la\033p1\033'       >>"$keys"   # lmenu: Add, Esc; popup: 1, Esc
 printf 'k\000P\n\033tae'    >>"$keys"   # pick list: Down, Enter, Esc; tmenu: Add, Exit
-printf 'bq '                >>"$keys"   # function-key bar, Quit, closing page
+printf 'bxq '               >>"$keys"   # function-key bar, Quit, closing page
 
 echo "vyx_demo: $demo"
 if command -v /usr/bin/time >/dev/null 2>&1; then
@@ -40,11 +40,13 @@ else
 fi
 
 if command -v tmux >/dev/null 2>&1; then
-    server="vyx_bench_$$"
     t() { tmux -L "$server" -f /dev/null "$@"; }
     best=""
     runs=""
     for run in 1 2 3 4 5; do
+        # A server of its own each run: one just killed may still hold its
+        # socket, and a new one by the same name would fail to start.
+        server="vyx_bench_$$_$run"
         start=$(date +%s%N)
         t new-session -d -x 80 -y 25 -s bench "cd '$folder' && env TERM=screen VYX_HOST=terminal ./vyx_demo; sleep 60"
         tries=0

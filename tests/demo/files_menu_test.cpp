@@ -187,6 +187,9 @@ TEST_F(FilesMenu, QuickReferenceShowsTheFileAndThenTheClosingMessage) {
     while (std::getline(file, line)) {
         last_line = line;
         ++lines;
+        // A line as wide as the window's 78 inner columns wraps the
+        // cursor onto the next row and its line end leaves that row empty.
+        EXPECT_LT(line.size(), 78u) << "line " << lines << " wraps: " << line;
     }
     ASSERT_GT(lines, 18) << "the file must be long enough to scroll its window";
     power();

@@ -4,6 +4,9 @@
 // then the keyboard and the mouse take over.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "tests/demo/demo_fixture.h"
 
 namespace vyx::testing::demo_tests {
@@ -26,6 +29,40 @@ TEST_F(RedirectedInput, WholeSessionComesFromTheFile) {
     EXPECT_EQ(demo::main_bar.page, 0);       // Q is found on the first page
     EXPECT_EQ(demo::main_bar.item, 5);
 }
+
+// A wait that ends on any key takes that key out of the file: the next
+// byte goes to whatever reads next, not the one that ended the wait.
+struct EndedWait {
+    const char* name;
+    std::string keys;
+    std::function<void()> check;
+};
+
+void PrintTo(const EndedWait& c, std::ostream* os) { *os << c.name; }
+
+class RedirectedWait : public DemoTest, public ::testing::WithParamInterface<EndedWait> {};
+
+TEST_P(RedirectedWait, TakesTheKeyThatEndsIt) {
+    power();
+    pc::stdin_redirect(GetParam().keys);
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(pc::stdout_log(), "---bye---\n\n");
+    GetParam().check();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Demo, RedirectedWait,
+    ::testing::Values(
+        // Load's note ends on n, which must not go on to choose New.
+        EndedWait{"placeholder", "  fLn\x1bq ", [] { EXPECT_EQ(demo::files_popup.item, 0); }},
+        // Help ends on d, which must not open the Demos menu.
+        EndedWait{"help", "  hdq ", [] { EXPECT_EQ(demo::demos_popup.item, 0); }},
+        // The function-key bar ends on k, which must not start the pick list.
+        EndedWait{"function_key_bar", std::string("  \0Pbkq ", 8),
+                  [] { EXPECT_EQ(demo::main_bar.item, 5); }},
+        // The scrolling window ends on b, which must not start the advertisement.
+        EndedWait{"scrolling", "  dEb\x1bq ", [] { EXPECT_EQ(demo::demos_popup.item, 4); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RedirectedInput, EmptyFileEndsTheFirstPageThenTheKeyboardDrives) {
     power();
