@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace vyx::host::terminal_signals {
@@ -23,9 +24,16 @@ termios crash_mode{};
 char crash_bytes[RESTORE_MAX];
 size_t crash_length = 0;
 
+// Mouse reporting to turn on again after a stop.
+constexpr size_t MOUSE_MAX = 64;
+char mouse_on_bytes[MOUSE_MAX];
+volatile sig_atomic_t mouse_on_length = 0;
+
 struct sigaction previous_ending[std::size(ENDING)];
 struct sigaction previous_crash[std::size(CRASHES)];
 struct sigaction previous_winch;
+struct sigaction previous_stop;
+bool stop_chained = false;
 
 void on_ending(int sig) {
     if (exit_signal == 0) exit_signal = sig;
@@ -45,6 +53,35 @@ void on_crash(int sig) {
     for (size_t i = 0; i < std::size(CRASHES); ++i)
         if (CRASHES[i] == sig) sigaction(sig, &previous_crash[i], nullptr);
     raise(sig);
+}
+
+// A stop asked for by job control. Mouse reporting left on would fill the
+// shell with reports while the program is stopped, so the terminal is given
+// back first; the screen library's handler then stops the process and, once
+// it is continued, takes the terminal and redraws. Mouse reporting goes back
+// on, and the host draws the screen anew at its next poll.
+void on_stop(int sig) {
+    const int saved_errno = errno;
+    if (crash_fd >= 0) {
+        ssize_t ignored = ::write(crash_fd, crash_bytes, crash_length);
+        (void)ignored;
+    }
+    if (previous_stop.sa_flags & SA_SIGINFO)
+        previous_stop.sa_sigaction(sig, nullptr, nullptr);
+    else
+        previous_stop.sa_handler(sig);
+    if (crash_fd >= 0 && mouse_on_length > 0) {
+        ssize_t ignored = ::write(crash_fd, mouse_on_bytes, static_cast<size_t>(mouse_on_length));
+        (void)ignored;
+    }
+    resized = 1;
+    errno = saved_errno;
+}
+
+// Whether a saved action is a handler of its own (not the default, not ignore).
+bool is_handler(const struct sigaction& sa) {
+    if (sa.sa_flags & SA_SIGINFO) return sa.sa_sigaction != nullptr;
+    return sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN;
 }
 
 void set(int sig, void (*fn)(int), int flags, struct sigaction* previous) {
@@ -72,6 +109,11 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
     for (size_t i = 0; i < std::size(CRASHES); ++i)
         set(CRASHES[i], on_crash, SA_NODEFER, &previous_crash[i]);
     set(SIGWINCH, on_winch, 0, &previous_winch);
+    // Stops are handled only on top of a handler that knows how to stop and
+    // resume the screen; with none, the default stop is left as it is.
+    sigaction(SIGTSTP, nullptr, &previous_stop);
+    stop_chained = is_handler(previous_stop);
+    if (stop_chained) set(SIGTSTP, on_stop, SA_RESTART, &previous_stop);
     installed = 1;
 }
 
@@ -82,8 +124,20 @@ void uninstall() {
     for (size_t i = 0; i < std::size(CRASHES); ++i)
         sigaction(CRASHES[i], &previous_crash[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
+    // The screen library put its stop handler over the default one, and its
+    // screen is gone by now: the default stop comes back.
+    if (stop_chained) signal(SIGTSTP, SIG_DFL);
+    stop_chained = false;
     installed = 0;
     crash_fd = -1;
+    mouse_on_length = 0;
+}
+
+void set_mouse_reporting(const std::string& on) {
+    mouse_on_length = 0;
+    const size_t n = on.size() < MOUSE_MAX ? on.size() : MOUSE_MAX;
+    std::memcpy(mouse_on_bytes, on.data(), n);
+    mouse_on_length = static_cast<sig_atomic_t>(n);
 }
 
 int take_exit_signal() {

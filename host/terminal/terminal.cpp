@@ -67,7 +67,10 @@ uint64_t Terminal::now_ns() { return monotonic_ns() - clock_origin_; }
 void Terminal::powered_on() {
     if (!running_) start();
     attach_streams();
-    if (running_ && pc::mouse_installed()) write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
+    if (running_ && pc::mouse_installed()) {
+        write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
+        terminal_signals::set_mouse_reporting(MOUSE_ON);
+    }
 }
 
 void Terminal::start() {

@@ -373,6 +373,42 @@ TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// Stopped for job control, the program gives the terminal back, mouse
+// reporting too (or the shell would fill with reports); continued, it takes
+// the terminal again and shows its screen. The shell runs it as a job, stops
+// with it, and puts it back in the foreground when the test says so.
+TEST_F(TerminalHost, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
+    TmuxSession t(80, 25,
+                  script("set -m\n" + PROBE +
+                         " wait wait.log\necho $? > stopped\nstty -a > stty_stopped\n"
+                         "while [ ! -e go ]; do sleep 0.05; done\nfg"));
+    int pid = 0;
+    ASSERT_TRUE(eventually(
+        [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+    ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
+        << t.text();
+    ASSERT_EQ(t.format("#{alternate_on} #{mouse_any_flag}"), "1 1");
+
+    kill(pid, SIGTSTP);
+    ASSERT_TRUE(eventually([&] { return !t.file("stty_stopped").empty(); })) << t.text();
+    EXPECT_EQ(trimmed(t.file("stopped")), "148");
+    const std::string stty = t.file("stty_stopped");
+    EXPECT_TRUE(has_mode(stty, "icanon")) << stty;
+    EXPECT_TRUE(has_mode(stty, "echo")) << stty;
+    EXPECT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
+
+    std::ofstream(t.dir() + "/go") << "\n";
+    EXPECT_TRUE(eventually([&] {
+        return t.format("#{alternate_on} #{mouse_any_flag}") == "1 1" &&
+               t.text().find("wait!") != std::string::npos;
+    })) << t.format("#{alternate_on} #{mouse_any_flag}") << "\n"
+        << t.text();
+
+    kill(pid, SIGTERM);
+    expect_terminal_restored(t, "after the stop");
+    EXPECT_EQ(trimmed(t.file("status")), "143");
+}
+
 // A program blocked reading a pipe that gives nothing still ends on Ctrl-C.
 TEST_F(TerminalHost, CtrlCEndsAProgramWaitingForItsInputPipe) {
     TmuxSession t(80, 25,
