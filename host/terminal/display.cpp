@@ -138,6 +138,8 @@ void Display::resize() {
         resize_term(ws.ws_row, ws.ws_col);
     clearok(curscr, TRUE);
     invalidate();
+    // After a stop the terminal has its own cursor style back.
+    cursor_shape_sent_ = -1;
 }
 
 void Display::screen_cell(int term_row, int term_col, int& row, int& col) const {
