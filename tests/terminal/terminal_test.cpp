@@ -53,6 +53,27 @@ void expect_terminal_restored(const TmuxSession& t, const std::string& when) {
     EXPECT_TRUE(has_mode(stty, "icanon")) << when << ":\n" << stty;
     EXPECT_TRUE(has_mode(stty, "echo")) << when << ":\n" << stty;
     EXPECT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1") << when;
+    // What the shell writes next is in the terminal's own colours.
+    std::string looks;
+    ASSERT_TRUE(eventually([&] {
+        const std::u32string mark = U"SHELL-BACK";
+        for (const auto& row : t.cells()) {
+            std::u32string text;
+            for (const PaneCell& c : row) text += c.glyph;
+            const size_t at = text.find(mark);
+            if (at == std::u32string::npos) continue;
+            looks.clear();
+            for (size_t i = at; i < at + mark.size(); ++i) {
+                const PaneCell& c = row[i];
+                if (c.fg != -1 || c.bg != -1 || c.bold || c.underline || c.blink || c.reverse)
+                    looks += " col " + std::to_string(i) + ": fg " + std::to_string(c.fg) +
+                             " bg " + std::to_string(c.bg);
+            }
+            return looks.empty();
+        }
+        return false;
+    })) << when << ": the shell's text is not in the default colours:" << looks << "\n"
+        << t.text();
 }
 
 // How the terminal should show one emulated cell.
@@ -104,6 +125,7 @@ struct ScreenCase {
     int cols, rows;
     bool blink, sixteen;
     const char* locale = "C.UTF-8";
+    const char* env = "";  // settings before the probe's command line
 };
 
 // Without UTF-8 the frame lines come from the terminal's line-drawing set;
@@ -160,13 +182,15 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
         {"80 x 25, bright backgrounds", "tmux-256color", "screen bright", 80, 25, false, true},
         {"8-colour terminal", "screen", "screen", 80, 25, true, false},
         {"40 columns at double width", "tmux-256color", "screen40", 40, 25, true, true},
-        {"50 rows", "tmux-256color", "rows50", 80, 50, true, true},
+        {"50 rows", "tmux-256color", "font8x8", 80, 50, true, true},
+        {"43 rows", "tmux-256color", "font8x8", 80, 43, true, true, "C.UTF-8", "VYX_ADAPTER=ega "},
         {"locale without UTF-8", "tmux-256color", "screen", 80, 25, true, true, "C"},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int width = c.cols <= 40 ? c.cols * 2 : c.cols;
-        TmuxSession t(width, c.rows, script(PROBE + " " + c.args, c.term, c.locale));
+        TmuxSession t(width, c.rows,
+                      script(c.env + PROBE + " " + c.args, c.term, c.locale));
         std::string diff;
         bool same = eventually([&] { return (diff = screen_differences(t, c)).empty(); }, 5);
         EXPECT_TRUE(same) << diff << t.text();
@@ -353,23 +377,31 @@ TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
         {"SIGHUP", [](TmuxSession&, int pid) { kill(pid, SIGHUP); }, "129", true},
         {"a crash", [](TmuxSession&, int pid) { kill(pid, SIGSEGV); }, "", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TmuxSession t(80, 25, script(PROBE + " wait wait.log"));
-        int pid = 0;
-        ASSERT_TRUE(eventually(
-            [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
-        ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
-            << t.text();
-        c.end(t, pid);
-        expect_terminal_restored(t, c.name);
-        if (*c.status)
-            EXPECT_EQ(trimmed(t.file("status")), c.status);
-        else
-            EXPECT_NE(trimmed(t.file("status")), "0");
-        EXPECT_EQ(t.file("wait.log").find("exit routines ran") != std::string::npos,
-                  c.exit_routines_run);
-        EXPECT_EQ(t.text().find("wait!"), std::string::npos) << "the program's screen is still up";
+    // The linux console's type has no alternate screen: leaving it does not
+    // put the shell's colours back by itself, and the program's screen stays.
+    for (const std::string term : {"tmux-256color", "linux"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + term);
+            TmuxSession t(80, 25, script(PROBE + " wait wait.log", term));
+            int pid = 0;
+            ASSERT_TRUE(eventually(
+                [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+            ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
+                << t.text();
+            c.end(t, pid);
+            expect_terminal_restored(t, c.name);
+            if (*c.status) {
+                EXPECT_EQ(trimmed(t.file("status")), c.status);
+            } else {
+                EXPECT_NE(trimmed(t.file("status")), "0");
+            }
+            EXPECT_EQ(t.file("wait.log").find("exit routines ran") != std::string::npos,
+                      c.exit_routines_run);
+            if (term != "linux") {
+                EXPECT_EQ(t.text().find("wait!"), std::string::npos)
+                    << "the program's screen is still up";
+            }
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 //
 //   terminal_probe screen [bright]  the test pattern in 80 x 25; a key ends it
 //   terminal_probe screen40         the test pattern in 40 x 25
-//   terminal_probe rows50           the test pattern in 80 x 50 (VGA, 8x8 font)
+//   terminal_probe font8x8          the test pattern with the 8x8 font: 80 x 50 on the
+//                                   VGA, 80 x 43 on the EGA
 //   terminal_probe mda              monochrome attributes; a key ends it
 //   terminal_probe keys LOG N       logs N keystrokes (BIOS words in hex)
 //   terminal_probe mouse LOG        logs pointer cells, presses and releases; a key ends it
@@ -95,9 +96,9 @@ int run(int argc, char** argv) {
     if (argc > 2) log_path = argv[2];
     pc::ensure_powered();
 
-    if (mode == "screen" || mode == "screen40" || mode == "rows50") {
+    if (mode == "screen" || mode == "screen40" || mode == "font8x8") {
         if (mode == "screen40") int10(0x0001);
-        if (mode == "rows50") int10(0x1112);  // 8x8 font: 50 rows on the VGA
+        if (mode == "font8x8") int10(0x1112);  // 50 rows on the VGA, 43 on the EGA
         if (argc > 2 && std::strcmp(argv[2], "bright") == 0) int10(0x1003, 0x0000);
         draw_pattern(0);
         cursor_to(5, 10);
