@@ -141,5 +141,29 @@ TEST(Popup, OpenDrawsTitleFrameAndStartItem) {
     expect_shown(3);
 }
 
+// Two items share a hotkey: the earlier one wins wherever the bar is, even
+// on the later one.
+TEST(Popup, SharedHotkeyChoosesTheEarlierItem) {
+    const PopupItem shared[] = {
+        {'N', " New         "}, {'S', " Save        "}, {'Q', " Quit        "},
+        {'s', " Send        "}, {0, nullptr},
+    };
+    for (int start : {0, 1, 3}) {
+        SCOPED_TRACE("bar on item " + std::to_string(start));
+        MenuSession s;
+        PopupMenu m = files(shared);
+        m.item = start;
+        ASSERT_NE(popup_open(&m), nullptr);
+        feed(s.host(), {ch('s')});
+        EXPECT_EQ(popup(&m), 'S');
+        EXPECT_EQ(m.item, 1);
+        hide_pointer();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(attr_mask(TOP + 1 + i, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
+                      std::string(RIGHT - LEFT - 1, i == 1 ? '#' : '.'))
+                << "row of item " << i;
+    }
+}
+
 }  // namespace
 }  // namespace vyx::testing::menus
