@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -18,11 +17,13 @@
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "tests/pc/scratch_folder.h"
 #include "tests/support/session.h"
 
 namespace vyx {
 namespace {
 
+using testing::ScratchFolder;
 using testing::Session;
 
 std::string caught;
@@ -75,12 +76,8 @@ void set_time(const std::string& path, time_t t) {
 class Interpreter : public ::testing::Test {
   protected:
     void SetUp() override {
-        char old[PATH_MAX];
-        ASSERT_NE(getcwd(old, sizeof old), nullptr);
-        old_cwd_ = old;
-        char pattern[] = "/tmp/vyx-command-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        base_ = pattern;
+        ASSERT_FALSE(folder_.path().empty());
+        base_ = folder_.path();
         list_ = base_ + "/list";
         ASSERT_EQ(mkdir(list_.c_str(), 0755), 0);
         write(list_ + "/a.txt", "hello");
@@ -97,11 +94,6 @@ class Interpreter : public ::testing::Test {
         set_time(base_, listing_time());
         ASSERT_EQ(chdir(list_.c_str()), 0);
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        std::string cmd = "rm -rf '" + base_ + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
     static void write(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -113,7 +105,8 @@ class Interpreter : public ::testing::Test {
     }
 
     Session pc_;
-    std::string old_cwd_, base_, list_;
+    ScratchFolder folder_{"vyx-command"};
+    std::string base_, list_;
 };
 
 // ---------------------------------------------------------------- the command line

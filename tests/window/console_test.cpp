@@ -2,13 +2,8 @@
 // writing, wrapping and scrolling inside the frame, and the interpreter's
 // DIR and TYPE caught the way the demonstration program shows them.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +11,7 @@
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "tests/pc/scratch_folder.h"
 #include "tests/window/window_fixture.h"
 #include "vyx.h"
 
@@ -26,6 +22,7 @@ using testing::cell_at;
 using testing::Cursor;
 using testing::cursor;
 using testing::row_text;
+using testing::ScratchFolder;
 using testing::Session;
 using testing::snapshot;
 
@@ -299,25 +296,8 @@ TEST_F(Hook, PowerOffGivesTheVectorBackAndANewPowerOnHooksAfresh) {
 // A scratch folder as the current directory, with the capture window up.
 class CapturedCommand : public Capture {
   protected:
-    void SetUp() override {
-        char old[PATH_MAX];
-        ASSERT_NE(getcwd(old, sizeof old), nullptr);
-        old_cwd_ = old;
-        char pattern[] = "/tmp/vyx-capture-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        ASSERT_EQ(chdir(dir_.c_str()), 0);
-        Capture::SetUp();
-    }
-    void TearDown() override {
-        Capture::TearDown();
-        ASSERT_EQ(chdir(old_cwd_.c_str()), 0);
-        ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
-    }
-    void write(const std::string& name, const std::string& bytes) {
-        std::ofstream(dir_ + "/" + name, std::ios::binary) << bytes;
-    }
-    std::string old_cwd_, dir_;
+    void write(const std::string& name, const std::string& bytes) { folder_.write(name, bytes); }
+    ScratchFolder folder_{"vyx-capture"};
 };
 
 TEST_F(CapturedCommand, DirPagesInsideTheWindowAndAScriptedKeyAnswersThePrompt) {
