@@ -66,7 +66,7 @@ TEST(MouseLayer, DriverPositionsReadAsCellsByTheColumnScaleOfTheMode) {
         {0x03, 639, 199, 25, 80, 8}, {0x02, 8, 8, 2, 2, 8},      {0x01, 639, 0, 1, 40, 16},
         {0x00, 16, 15, 2, 2, 16},    {0x04, 100, 0, 1, 51, 2},   {0x05, 1, 0, 1, 1, 2},
         {0x0D, 100, 0, 1, 7, 16},    {0x06, 100, 0, 1, 101, 1},  {0x12, 639, 0, 1, 640, 1},
-        {0x13, 7, 0, 1, 8, 1},
+        {0x13, 7, 0, 1, 8, 1},       {0x07, 100, 199, 25, 13, 8},
     };
     for (const Case& c : cases) {
         testing::Session s;
