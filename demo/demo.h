@@ -59,6 +59,19 @@ void wait_any_key();
 // As wait_any_key, and with a mouse also stops at a press of either button.
 void wait_key_or_button();
 
+// Opens a help window from row 5 to `bottom`, columns 5 to 75, yellow on
+// black in a light blue frame, " Friendly Help " in white on red at the
+// top left, the page centred from its second row; the mouse cursor hidden.
+// Leaves those frame and title colours set. Null when it cannot be opened.
+Window* open_help(int bottom, const char* const* page);
+
+// The place of `key` in the hotkeys `keys`, or -1 when it is not there.
+inline int key_index(const char* keys, int key) {
+    for (int i = 0; keys[i] != '\0'; ++i)
+        if (keys[i] == key) return i;
+    return -1;
+}
+
 void func_bar();
 void edit_stub();
 void help_screen();

@@ -22,18 +22,8 @@ constexpr PopupMenu FILES_POPUP_START = {
     0, files_items,
 };
 
-// The action number of each hotkey that starts one; -1 for the others.
-int action_of(int key) {
-    switch (key) {
-        case 'L': return 0;
-        case 'N': return 1;
-        case 'S': return 2;
-        case 'W': return 3;
-        case 'D': return 4;
-        case 'H': return 5;
-        default: return -1;
-    }
-}
+// The hotkeys that start an action, in the order of the action numbers.
+constexpr char ACTION_KEYS[] = "LNSWDH";
 
 // A placeholder names the call it stands for on row 12 until any key or
 // button, then blanks exactly that text.
@@ -64,7 +54,7 @@ void files_menu() {
     int key = 0;
     while (w != nullptr && key != 'Q' && key != KEY_ESC) {
         key = popup(&files_popup);
-        int action = action_of(key);
+        int action = key_index(ACTION_KEYS, key);
         if (action >= 0) files_action(action);
     }
     hide_mouse();
@@ -90,15 +80,29 @@ int file_Save() { return placeholder("file_Save()", "           "); }
 int file_Write() { return placeholder("file_Write()", "            "); }
 int go_sHell() { return placeholder("go_sHell()", "          "); }
 
+namespace {
+
+// A command's console output caught into a window in light grey on blue,
+// framed in yellow on blue, then its closing message under it; the window
+// is returned with the console still hooked to it.
+Window* caught_command(int top, int left, int bottom, int right, int edge, int align,
+                       const char* title, const char* command, const char* message) {
+    set_frame_colors(14, 1);
+    Window* w = wframe(top, left, bottom, right, 7, 1);
+    wtitle(w, edge, align, title);
+    con_hook();
+    crt::system(command);
+    crt::puts(message);
+    return w;
+}
+
+}  // namespace
+
 int show_directory() {
     hide_mouse();
     // Frame style and title colours stay as the Files popup set them.
-    set_frame_colors(14, 1);
-    Window* w = wframe(1, 18, 25, 59, 7, 1);
-    wtitle(w, 1, 1, " CURRENT DIRECTORY ");
-    con_hook();
-    crt::system("dir /p");
-    crt::puts("====== nifty! any key to return ======");
+    Window* w = caught_command(1, 18, 25, 59, 1, 1, " CURRENT DIRECTORY ", "dir /p",
+                               "====== nifty! any key to return ======");
     con_unhook();
     show_mouse();
     wait_any_key();
@@ -110,13 +114,9 @@ int show_directory() {
 
 void quick_ref() {
     hide_mouse();
-    set_frame_colors(14, 1);
     set_title_colors(7, 4);
-    Window* w = wframe(1, 1, 20, 80, 7, 1);
-    wtitle(w, 0, 2, " VYX_QREF.TXT ");
-    con_hook();
-    crt::system("type vyx_qref.txt");
-    crt::puts("====== wow! any key to return ======");
+    Window* w = caught_command(1, 1, 20, 80, 0, 2, " VYX_QREF.TXT ", "type vyx_qref.txt",
+                               "====== wow! any key to return ======");
     // The wait keeps the hook and the hidden mouse cursor: nothing else can
     // write into the window meanwhile.
     wait_any_key();

@@ -161,18 +161,20 @@ void edit_stub() {
     show_mouse();
 }
 
-void help_screen() {
+Window* open_help(int bottom, const char* const* page) {
     set_frame_colors(9, 0);
     set_title_colors(15, 4);
     hide_mouse();
-    Window* w = wframe(5, 5, 23, 75, 14, 0);
-    if (w == nullptr) {
-        show_mouse();
-        return;
-    }
+    Window* w = wframe(5, 5, bottom, 75, 14, 0);
     wtitle(w, 0, 0, " Friendly Help ");
-    w_block_write(w, 2, CENTER, help_page);
+    w_block_write(w, 2, CENTER, page);
+    return w;
+}
+
+void help_screen() {
+    Window* w = open_help(23, help_page);
     show_mouse();
+    if (w == nullptr) return;
     wait_key_or_button();
     hide_mouse();
     wclose(w);

@@ -2,6 +2,8 @@
 // popup menu and tmenu. Each saves the screen in a backdrop window, explains
 // its menu in an instruction window, runs the menu and reports every choice,
 // then closes its three windows in reverse order.
+#include <iterator>
+
 #include "demo/demo.h"
 
 namespace vyx::demo {
@@ -156,14 +158,21 @@ constexpr const char* popup_names[] = {
     "Methodology", "Word Processors", "KLO Mainframe Communications",
     "C Programming Environment", "Pascal Programming Environment",
 };
+// lmenu answers by its hotkeys; anything else (E, Esc) blanks the answer.
+constexpr char LMENU_KEYS[] = "ACDPS";
 constexpr const char* lmenu_answers[] = {
     "call Add()     ", "call Change()  ", "call Delete()  ",
     "call Purge()   ", "call Send()    ", "               ",
 };
+// tmenu answers by its hotkeys; Exit blanks the answer.
+constexpr char TMENU_KEYS[] = "ACEPSD";
 constexpr const char* tmenu_answers[] = {
     "call Add()     ", "call Change()  ", "               ",
     "call Purge()   ", "call Send()    ", "call Delete() ",
 };
+// One answer a hotkey; lmenu's has the blank answer after them.
+static_assert(std::size(LMENU_KEYS) - 1 + 1 == std::size(lmenu_answers));
+static_assert(std::size(TMENU_KEYS) - 1 == std::size(tmenu_answers));
 
 // ---------------------------------------------------------------- the common frame
 
@@ -174,6 +183,29 @@ Window* open_backdrop() {
     video_query(&rows, &cols);
     hide_mouse();
     return wopen(1, 1, rows, cols);
+}
+
+// The window that explains a demonstration's menu: frame and title colours
+// set first (they stay set), then the window, its title and its text,
+// centred from `text_row`.
+struct Instructions {
+    int frame_fg, frame_bg, title_fg, title_bg;
+    bool explode;
+    int top, left, bottom, right, fg, bg;
+    const char* title;
+    int title_edge, title_align;
+    int text_row;
+    const char* const* text;
+};
+
+Window* open_instructions(const Instructions& in) {
+    set_frame_colors(in.frame_fg, in.frame_bg);
+    set_title_colors(in.title_fg, in.title_bg);
+    Window* w = in.explode ? wexplode(in.top, in.left, in.bottom, in.right, in.fg, in.bg)
+                           : wframe(in.top, in.left, in.bottom, in.right, in.fg, in.bg);
+    wtitle(w, in.title_edge, in.title_align, in.title);
+    w_block_write(w, in.text_row, CENTER, in.text);
+    return w;
 }
 
 void close_all(Window* menu, Window* instructions, Window* backdrop) {
@@ -191,6 +223,12 @@ void report_on_row_22(const char* text) {
     show_mouse();
 }
 
+void report(int row, int col, const char* answer) {
+    hide_mouse();
+    qputs(row, col, 15, 0, answer);
+    show_mouse();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the demonstrations
@@ -201,11 +239,12 @@ void pick_demo() {
         show_mouse();
         return;
     }
-    set_frame_colors(1, 7);
-    set_title_colors(0, 7);
-    Window* instructions = wexplode(2, 10, 12, 70, 4, 7);
-    wtitle(instructions, 0, 0, " Pick List Menu Instructions ");
-    w_block_write(instructions, 2, CENTER, pick_help);
+    Window* instructions = open_instructions({
+        1, 7, 0, 7,                                // frame blue, title black
+        true, 2, 10, 12, 70, 4, 7,                 // exploding, red on light grey
+        " Pick List Menu Instructions ", 0, 0,     // top border, left
+        2, pick_help,
+    });
     Window* menu = picklist_open(&demo_picklist);
     show_mouse();
     // The list needs its window; without it there is nothing to choose from.
@@ -222,29 +261,20 @@ void lmenu_demo() {
     // Runs without the backdrop when it cannot be opened; the prompt and the
     // last answer then stay on the screen.
     Window* backdrop = open_backdrop();
-    set_frame_colors(1, 7);
-    set_title_colors(4, 7);
-    Window* instructions = wexplode(2, 10, 13, 70, 0, 7);
-    wtitle(instructions, 1, 0, " Lmenu Instructions ");
-    w_block_write(instructions, 2, CENTER, lmenu_help);
+    Window* instructions = open_instructions({
+        1, 7, 4, 7,                                // frame blue, title red
+        true, 2, 10, 13, 70, 0, 7,                 // exploding, black on light grey
+        " Lmenu Instructions ", 1, 0,              // bottom border, left
+        2, lmenu_help,
+    });
     qputs(20, 30, 15, 4, "Your Choice: ");
     Window* menu = lmenu_open(&demo_lmenu);
     show_mouse();
     int key = 0;
     while (menu != nullptr && key != 'E' && key != KEY_ESC) {
         key = lmenu(&demo_lmenu);
-        int answer = 5;
-        switch (key) {
-            case 'A': answer = 0; break;
-            case 'C': answer = 1; break;
-            case 'D': answer = 2; break;
-            case 'P': answer = 3; break;
-            case 'S': answer = 4; break;
-            default: break;
-        }
-        hide_mouse();
-        qputs(20, 44, 15, 0, lmenu_answers[answer]);
-        show_mouse();
+        const int answer = key_index(LMENU_KEYS, key);
+        report(20, 44, lmenu_answers[answer < 0 ? int(std::size(lmenu_answers)) - 1 : answer]);
     }
     close_all(menu, instructions, backdrop);
     demo_lmenu.win = nullptr;
@@ -256,11 +286,12 @@ void popup_demo() {
         show_mouse();
         return;
     }
-    set_frame_colors(1, 7);
-    set_title_colors(0, 7);
-    Window* instructions = wexplode(2, 10, 11, 70, 4, 7);
-    wtitle(instructions, 0, 0, " Popup Menu Instructions ");
-    w_block_write(instructions, 2, CENTER, popup_help);
+    Window* instructions = open_instructions({
+        1, 7, 0, 7,                                // frame blue, title black
+        true, 2, 10, 11, 70, 4, 7,                 // exploding, red on light grey
+        " Popup Menu Instructions ", 0, 0,         // top border, left
+        2, popup_help,
+    });
     Window* menu = popup_open(&demo_popup);
     show_mouse();
     int key = 0;
@@ -278,30 +309,22 @@ void tmenu_demo() {
         show_mouse();
         return;
     }
-    set_frame_colors(15, 7);
-    set_title_colors(0, 7);
     set_frame_style(2);
-    Window* instructions = wframe(2, 10, 11, 70, 4, 7);
-    wtitle(instructions, 1, 1, " Top menu instructions ");
-    w_block_write(instructions, 1, CENTER, tmenu_help);
+    Window* instructions = open_instructions({
+        15, 7, 0, 7,                               // frame white, title black
+        false, 2, 10, 11, 70, 4, 7,                // framed at once, red on light grey
+        " Top menu instructions ", 1, 1,           // bottom border, right
+        1, tmenu_help,
+    });
     Window* menu = tmenu_open(&demo_tmenu);
     show_mouse();
     int key = 0;
     int answer = 0;
     while (menu != nullptr && key != 'E' && key != KEY_ESC) {
         key = tmenu(&demo_tmenu);
-        switch (key) {
-            case 'A': answer = 0; break;
-            case 'C': answer = 1; break;
-            case 'E': answer = 2; break;
-            case 'P': answer = 3; break;
-            case 'S': answer = 4; break;
-            case 'D': answer = 5; break;
-            default: break;
-        }
-        hide_mouse();
-        qputs(14, CENTER, 15, 0, tmenu_answers[answer]);
-        show_mouse();
+        // Any other value keeps the answer shown last.
+        if (const int chosen = key_index(TMENU_KEYS, key); chosen >= 0) answer = chosen;
+        report(14, CENTER, tmenu_answers[answer]);
     }
     close_all(menu, instructions, backdrop);
     demo_tmenu.win = nullptr;

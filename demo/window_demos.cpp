@@ -209,12 +209,7 @@ void move_loop(Window* w) {
 }
 
 void move_help() {
-    set_frame_colors(9, 0);
-    set_title_colors(15, 4);
-    hide_mouse();
-    Window* w = wframe(5, 5, 17, 75, 14, 0);
-    wtitle(w, 0, 0, " Friendly Help ");
-    w_block_write(w, 2, CENTER, move_help_page);
+    Window* w = open_help(17, move_help_page);
     // Any key or button; the mouse cursor stays hidden until the next move
     // or the next run of the menu. Both buttons together called the help:
     // the key reader saw the right press and left the left one counted,
