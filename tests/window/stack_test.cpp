@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "tests/window/window_fixture.h"
 #include "window/stack_internal.h"
 
@@ -144,6 +147,75 @@ TEST(Wstack, WindowsOnDifferentPagesNeverOverlap) {
     EXPECT_EQ(top_window, front);
     wclose(front);
     wclose(other);
+}
+
+// Each operation through the dispatcher itself, on the X/Y/Z scene.
+TEST(Wstack, EachOperationNumberDoesItsOwnWork) {
+    enum Screen { PAINTERS_RULE, UNCHANGED };
+    struct Case {
+        const char* what;
+        int op;
+        Window* Xyz::*target;
+        std::function<void(Xyz&)> before;  // puts the target in the state the op expects
+        Window* Xyz::*order[4];            // the stack from the top afterwards
+        int hidden;                        // the target's afterwards
+        Screen screen;
+    };
+    const auto nothing = [](Xyz&) {};
+    const Case cases[] = {
+        {"raise",
+         WSTACK_RAISE,
+         &Xyz::x,
+         nothing,
+         {&Xyz::x, &Xyz::z, &Xyz::y, &Xyz::w},
+         0,
+         PAINTERS_RULE},
+        {"unlink", WSTACK_UNLINK, &Xyz::y, nothing, {&Xyz::z, &Xyz::x, &Xyz::w}, 2, PAINTERS_RULE},
+        {"push",
+         WSTACK_PUSH,
+         &Xyz::x,
+         [](Xyz& s) { w_detach(s.x); },
+         {&Xyz::x, &Xyz::z, &Xyz::y, &Xyz::w},
+         0,
+         UNCHANGED},
+        {"hide",
+         WSTACK_HIDE,
+         &Xyz::y,
+         nothing,
+         {&Xyz::z, &Xyz::y, &Xyz::x, &Xyz::w},
+         1,
+         PAINTERS_RULE},
+        {"show",
+         WSTACK_SHOW,
+         &Xyz::y,
+         [](Xyz& s) { whide(s.y); },
+         {&Xyz::y, &Xyz::z, &Xyz::x, &Xyz::w},
+         0,
+         PAINTERS_RULE},
+    };
+    for (const Case& c : cases) {
+        Session pc(machine(pc::Adapter::VGA));
+        Xyz s;
+        c.before(s);
+        const std::vector<cell> before = snapshot();
+        Window* target = s.*c.target;
+        wstack(target, c.op);
+        std::vector<Window*> order;
+        for (Window* Xyz::*member : c.order)
+            if (member != nullptr) order.push_back(s.*member);
+        EXPECT_EQ(stack_order(), order) << c.what;
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(order[i]->depth, static_cast<int>(i + 1)) << c.what;
+        EXPECT_EQ(target->hidden, c.hidden) << c.what;
+        EXPECT_EQ(snapshot(), c.screen == UNCHANGED ? before : s.scene.expected()) << c.what;
+        if (c.op == WSTACK_UNLINK) {  // out of the stack: given back as wclose would
+            s.scene.forget(target);
+            w_free(target->saved_under);
+            w_free(target->saved_self);
+            target->~Window();
+            w_free(target);
+        }
+    }
 }
 
 TEST(Wstack, AnyOtherOperationOnlyRenumbers) {
