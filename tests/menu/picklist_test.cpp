@@ -212,8 +212,8 @@ TEST(Picklist, EmptyListChoosesNothing) {
     m.picks = none;
     ASSERT_NE(picklist_open(&m), nullptr);
     EXPECT_EQ(picklist_click(TOP + 1, LEFT + 5, &m), -1);
-    feed(s.host(), {key(K_ENTER), click(TOP + 1, LEFT + 5), click(TOP + 2, LEFT + 5),
-                    key(K_DOWN), key(K_PGDN), click(TOP + 1, RIGHT), key(K_ENTER), key(K_ESC)});
+    feed(s.host(), {key(K_ENTER), click(TOP + 1, LEFT + 5), click(TOP + 2, LEFT + 5), key(K_DOWN),
+                    key(K_PGDN), click(TOP + 1, RIGHT), key(K_ENTER), key(K_ESC)});
     EXPECT_EQ(picklist(&m), -1);
     EXPECT_TRUE(s->script_done());
     EXPECT_EQ(m.pick, 0);

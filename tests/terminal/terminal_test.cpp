@@ -15,66 +15,13 @@
 #include "host/terminal/glyphs.h"
 #include "tests/terminal/key_table.h"
 #include "tests/terminal/pattern.h"
+#include "tests/terminal/shell_checks.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing {
 namespace {
 
 const std::string PROBE = VYX_BINARY_DIR "/tests/terminal/terminal_probe";
-
-// The PC's colour numbers as the terminal's.
-constexpr int TERMINAL_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
-// A script for the session: the probe line, then the shell records how the
-// program ended and the terminal's modes, and stays.
-std::string script(const std::string& run, const std::string& term = "tmux-256color",
-                   const std::string& locale = "C.UTF-8") {
-    return "export TERM=" + term + " LC_ALL=" + locale + "\n" + run +
-           "\necho $? > status\nstty -a > stty\necho SHELL-BACK\nsleep 60";
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
-bool has_mode(const std::string& stty, const std::string& mode) {
-    return (" " + stty + " ").find(" " + mode + " ") != std::string::npos ||
-           (" " + stty + " ").find(" " + mode + "\n") != std::string::npos;
-}
-
-// The terminal after the program: cooked mode with echo, cursor shown, mouse
-// reporting off, the normal screen back.
-void expect_terminal_restored(const TmuxSession& t, const std::string& when) {
-    ASSERT_TRUE(eventually([&] { return !t.file("stty").empty(); }))
-        << when << ": the shell never came back\n"
-        << t.text();
-    std::string stty = t.file("stty");
-    EXPECT_TRUE(has_mode(stty, "icanon")) << when << ":\n" << stty;
-    EXPECT_TRUE(has_mode(stty, "echo")) << when << ":\n" << stty;
-    EXPECT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1") << when;
-    // What the shell writes next is in the terminal's own colours.
-    std::string looks;
-    ASSERT_TRUE(eventually([&] {
-        const std::u32string mark = U"SHELL-BACK";
-        for (const auto& row : t.cells()) {
-            std::u32string text;
-            for (const PaneCell& c : row) text += c.glyph;
-            const size_t at = text.find(mark);
-            if (at == std::u32string::npos) continue;
-            looks.clear();
-            for (size_t i = at; i < at + mark.size(); ++i) {
-                const PaneCell& c = row[i];
-                if (c.fg != -1 || c.bg != -1 || c.bold || c.underline || c.blink || c.reverse)
-                    looks += " col " + std::to_string(i) + ": fg " + std::to_string(c.fg) +
-                             " bg " + std::to_string(c.bg);
-            }
-            return looks.empty();
-        }
-        return false;
-    })) << when << ": the shell's text is not in the default colours:" << looks << "\n"
-        << t.text();
-}
 
 // How the terminal should show one emulated cell.
 struct Look {
@@ -189,8 +136,7 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
         const int width = c.cols <= 40 ? c.cols * 2 : c.cols;
-        TmuxSession t(width, c.rows,
-                      script(c.env + PROBE + " " + c.args, c.term, c.locale));
+        TmuxSession t(width, c.rows, script(c.env + PROBE + " " + c.args, c.term, c.locale));
         std::string diff;
         bool same = eventually([&] { return (diff = screen_differences(t, c)).empty(); }, 5);
         EXPECT_TRUE(same) << diff << t.text();
@@ -415,8 +361,8 @@ TEST_F(TerminalHost, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
                          " wait wait.log\necho $? > stopped\nstty -a > stty_stopped\n"
                          "while [ ! -e go ]; do sleep 0.05; done\nfg"));
     int pid = 0;
-    ASSERT_TRUE(eventually(
-        [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+    ASSERT_TRUE(
+        eventually([&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
     ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
         << t.text();
     ASSERT_EQ(t.format("#{alternate_on} #{mouse_any_flag}"), "1 1");
@@ -433,7 +379,8 @@ TEST_F(TerminalHost, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     EXPECT_TRUE(eventually([&] {
         return t.format("#{alternate_on} #{mouse_any_flag}") == "1 1" &&
                t.text().find("wait!") != std::string::npos;
-    })) << t.format("#{alternate_on} #{mouse_any_flag}") << "\n"
+    })) << t.format("#{alternate_on} #{mouse_any_flag}")
+        << "\n"
         << t.text();
 
     kill(pid, SIGTERM);
