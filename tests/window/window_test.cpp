@@ -131,10 +131,14 @@ TEST(Wclose, GivesBackTheCellsNoWindowAboveCovers) {
 // Registered before the library registers wclose_all, so it runs after it.
 std::vector<cell> screen_at_exit;
 uint64_t live_at_exit = 0;
+pc::Stats stats_at_exit{};
 void look_at_exit() {
+    stats_at_exit = pc::stats();
     screen_at_exit = snapshot();
     live_at_exit = w_alloc_live();
 }
+// Registered after wclose_all, so it runs just before it.
+void count_from_here() { pc::reset_stats(); }
 
 TEST(WcloseAll, ClosesTopDownAtProgramExit) {
     Session pc(machine(pc::Adapter::VGA));
@@ -146,10 +150,16 @@ TEST(WcloseAll, ClosesTopDownAtProgramExit) {
     wframe(6, 20, 20, 70, 4, 7);
     wframe(1, 1, 25, 80, 0, 7);
     whide(a);
+    pc::at_exit(count_from_here);
     EXPECT_THROW(crt::exit(0), pc::ProgramExit);
     EXPECT_EQ(top_window, nullptr);
     EXPECT_EQ(screen_at_exit, before);
     EXPECT_EQ(live_at_exit, live);
+    // From the top down each window is on top when it closes: its saved
+    // cells go back and nothing has to be lifted out of the way, so no cell
+    // is read. The hidden window's place already shows what lies beneath.
+    EXPECT_EQ(stats_at_exit.cells_read, 0u);
+    EXPECT_EQ(stats_at_exit.cells_written, 25u * 80 + 15u * 51);
 }
 
 TEST(WcloseAll, OutsideATextModeLetsTheWindowsGoWithoutDrawing) {
