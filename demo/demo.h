@@ -21,16 +21,47 @@ inline void show_mouse() {
     if (mouse_present) mouse_show();
 }
 
+constexpr size_t text_length(const char* text) {
+    size_t length = 0;
+    while (text[length] != '\0') ++length;
+    return length;
+}
+
 // For static_assert: every line of a null-terminated list (the null not
 // counted) has exactly `width` characters, and there are `count` of them.
 template <size_t N>
 constexpr bool lines_fit(const char* const (&lines)[N], size_t count, size_t width) {
     if (N != count + 1 || lines[N - 1] != nullptr) return false;
-    for (size_t i = 0; i + 1 < N; ++i) {
-        size_t len = 0;
-        while (lines[i][len] != '\0') ++len;
-        if (len != width) return false;
-    }
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text_length(lines[i]) != width) return false;
+    return true;
+}
+
+// For static_assert: a null-terminated list whose lines have the given
+// widths, one a line, in order.
+template <size_t N>
+constexpr bool lines_have_widths(const char* const (&lines)[N], const size_t (&widths)[N - 1]) {
+    if (lines[N - 1] != nullptr) return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text_length(lines[i]) != widths[i]) return false;
+    return true;
+}
+
+// For static_assert: a table of texts (no null end) with the given widths.
+template <size_t N>
+constexpr bool texts_have_widths(const char* const (&texts)[N], const size_t (&widths)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (text_length(texts[i]) != widths[i]) return false;
+    return true;
+}
+
+// For static_assert: every item text of a menu's item list (up to the end
+// item, hotkey 0) has exactly `width` characters.
+template <typename Item, size_t N>
+constexpr bool item_texts_fit(const Item (&items)[N], size_t width) {
+    if (items[N - 1].hotkey != 0) return false;
+    for (size_t i = 0; i + 1 < N; ++i)
+        if (text_length(items[i].text) != width) return false;
     return true;
 }
 

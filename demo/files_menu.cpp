@@ -13,6 +13,7 @@ constexpr PopupItem files_items[] = {
     {'W', " Write to ..."}, {'D', " Directory   "}, {'H', " sHell       "},
     {'Q', " Quit        "}, {0, nullptr},
 };
+static_assert(item_texts_fit(files_items, 13));
 
 constexpr PopupMenu FILES_POPUP_START = {
     nullptr, 3, 2, 11, 17, 14, 1,   // yellow on blue

@@ -102,7 +102,8 @@ constexpr const char* const help_page[] = {
     " ",
     nullptr,
 };
-static_assert(sizeof help_page / sizeof help_page[0] == 17);
+static_assert(lines_have_widths(help_page, {54, 26, 0, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35, 35,
+                                            35, 1}));
 
 // ---------------------------------------------------------------- shared waits
 

@@ -41,6 +41,7 @@ constexpr PopupItem demo_popup_items[] = {
     {'e', "E. Esc or Right Mouse Key - Exit "},
     {0, nullptr},
 };
+static_assert(item_texts_fit(demo_popup_items, 33));
 
 constexpr TmenuItem tmenu_page_first[] = {
     {'A', 2, "Add"}, {'C', 17, "Change"}, {'E', 33, "Exit"}, {0, 0, nullptr},
@@ -142,16 +143,9 @@ constexpr const char* const tmenu_help[] = {
     "                              ... Thanks, VYX author! ...",
     nullptr,
 };
-static_assert(sizeof tmenu_help / sizeof tmenu_help[0] == 9);
+static_assert(lines_have_widths(tmenu_help, {57, 57, 57, 57, 57, 59, 57, 57}));
 
 namespace {
-
-template <size_t N>
-constexpr size_t length(const char (&)[N]) {
-    return N - 1;
-}
-static_assert(length("menu bar.  The author's source code is thoroughly commented") == 59);
-static_assert(length("                              ... Thanks, VYX author! ...") == 57);
 
 // Answers shown for the chosen item.
 constexpr const char* popup_names[] = {
@@ -164,12 +158,14 @@ constexpr const char* lmenu_answers[] = {
     "call Add()     ", "call Change()  ", "call Delete()  ",
     "call Purge()   ", "call Send()    ", "               ",
 };
+static_assert(texts_have_widths(lmenu_answers, {15, 15, 15, 15, 15, 15}));
 // tmenu answers by its hotkeys; Exit blanks the answer.
 constexpr char TMENU_KEYS[] = "ACEPSD";
 constexpr const char* tmenu_answers[] = {
     "call Add()     ", "call Change()  ", "               ",
     "call Purge()   ", "call Send()    ", "call Delete() ",
 };
+static_assert(texts_have_widths(tmenu_answers, {15, 15, 15, 15, 15, 14}));
 // One answer a hotkey; lmenu's has the blank answer after them.
 static_assert(std::size(LMENU_KEYS) - 1 + 1 == std::size(lmenu_answers));
 static_assert(std::size(TMENU_KEYS) - 1 == std::size(tmenu_answers));

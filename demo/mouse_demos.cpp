@@ -44,6 +44,7 @@ constexpr const char* button_messages[] = {
     "You Pressed the Right Button ",
     "  You Pressed Both Buttons   ",
 };
+static_assert(texts_have_widths(button_messages, {29, 29, 29, 29}));
 
 constexpr const char* const drag_help[] = {
     "Move the  Mouse  Cursor  freely.  Press",

@@ -16,12 +16,14 @@ constexpr PopupItem demos_items[] = {
     {'E', "E. Scrolling Around"}, {'Q', "Q. Quit.           "},
     {0, nullptr},
 };
+static_assert(item_texts_fit(demos_items, 19));
 
 constexpr PopupItem move_items[] = {
     {'1', "1. Move Window One Around"}, {'2', "2. Move Window Two Around"},
     {'3', "3. Move the Menu Around  "}, {'H', "H. Helpful Program Notes "},
     {'E', "E. End Demonstration.    "}, {0, nullptr},
 };
+static_assert(item_texts_fit(move_items, 25));
 
 constexpr PopupMenu DEMOS_POPUP_START = {
     nullptr, 3, 15, 10, 36, 14, 1,   // yellow on blue
@@ -56,7 +58,7 @@ constexpr const char* const move_help_page[] = {
     "",
     nullptr,
 };
-static_assert(sizeof move_help_page / sizeof move_help_page[0] == 11);
+static_assert(lines_have_widths(move_help_page, {60, 60, 60, 60, 60, 60, 60, 1, 23, 0}));
 
 constexpr int RANDOM_WINDOWS = 20;
 
