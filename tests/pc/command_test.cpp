@@ -357,6 +357,20 @@ TEST_F(Interpreter, ArgumentsOfTheBuiltInsNeverReachAShell) {
         struct stat st;
         EXPECT_NE(lstat((list_ + "/pwned").c_str(), &st), 0) << "a shell ran for: " << line;
     }
+    // Names full of shell characters that do exist are files like any other.
+    const std::string odd = "a;b $(touch pwned)&`touch pwned`.txt";
+    write(list_ + "/" + odd, "just bytes");
+    EXPECT_EQ(run("type \"" + odd + "\""), "just bytes");
+    const std::vector<std::string> listed = lines_of(run("dir \"" + odd + "\""));
+    ASSERT_GE(listed.size(), 8u);
+    EXPECT_EQ(listed[5], odd) << "a long name has a line of its own";
+    EXPECT_EQ(listed[7], "      1 file(s)           10 bytes");
+    const std::vector<std::string> spaced = lines_of(run("dir \"longer name here.markdown\""));
+    ASSERT_GE(spaced.size(), 8u);
+    EXPECT_EQ(spaced[5], "longer name here.markdown");
+    EXPECT_EQ(spaced[7], "      1 file(s)            0 bytes");
+    struct stat st;
+    EXPECT_NE(lstat((list_ + "/pwned").c_str(), &st), 0) << "a shell ran for a file name";
 }
 
 // ---------------------------------------------------------------- other commands
