@@ -144,7 +144,7 @@ PickList city_list = {
     .fg = 14, .bg = 1,
     .frame_style = 3, .frame_fg = 15, .frame_bg = 1,
     .title = " Cities ", .title_edge = 0, .title_align = 2, .title_fg = 15, .title_bg = 1,
-    .bar_fg = 1, .bar_bg = 15,
+    .bar_fg = 1, .bar_bg = 7,
     .picks = cities, .bar_row = 0, .pick = 0,
 };
 // clang-format on

@@ -59,6 +59,14 @@ TEST_F(Example, EveryCommandThenQuit) {
     click(t, 2, 27);
     ASSERT_TRUE(eventually([&] { return shows(t, "Cities") && shows(t, "Amberfield"); }))
         << t.text();
+    // The bar is blue on grey, not blinking (a bright background would blink).
+    Pane pane = t.cells();
+    ASSERT_GT(pane.size(), 6u);
+    ASSERT_GT(pane[6].size(), 50u);
+    for (int col = 30; col <= 50; ++col) {
+        EXPECT_EQ(pane[6][col].bg, TERMINAL_COLOUR[7]) << "column " << col + 1;
+        EXPECT_FALSE(pane[6][col].blink) << "column " << col + 1;
+    }
     t.send_keys("Down Down Enter");
     EXPECT_TRUE(eventually([&] { return shows(t, "Your choice") && shows(t, "Cinderford"); }))
         << t.text();
