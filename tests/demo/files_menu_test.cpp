@@ -7,6 +7,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
 
 #include "tests/demo/demo_fixture.h"
 
@@ -213,6 +216,47 @@ TEST_F(FilesMenu, QuickReferenceShowsTheFileAndThenTheClosingMessage) {
     d.type('q');
     d.when_type("Thank you for watching", ' ');
     EXPECT_EQ(run_program(), 0);
+}
+
+// The operations the library's public headers declare in its namespace:
+// each name that opens a declaration's parameter list.
+std::set<std::string> public_operations() {
+    const fs::path root = VYX_SOURCE_DIR;
+    std::vector<fs::path> headers = {root / "window/window.h", root / "window/console.h",
+                                     root / "menu/menu.h"};
+    for (const char* folder : {"video", "input"})
+        for (const auto& entry : fs::directory_iterator(root / folder))
+            if (entry.path().extension() == ".h") headers.push_back(entry.path());
+    static const std::regex declaration(
+        R"(^\s*(?:(?:inline|constexpr|extern)\s+)*[A-Za-z_][\w:<>]*[\s*&]+(\w+)\s*\()");
+    std::set<std::string> names;
+    for (const fs::path& header : headers) {
+        std::ifstream in(header);
+        std::string line;
+        bool in_library = false;  // not in a private namespace
+        while (std::getline(in, line)) {
+            if (line.rfind("namespace ", 0) == 0) in_library = line == "namespace vyx {";
+            line = line.substr(0, line.find("//"));
+            std::smatch match;
+            if (in_library && std::regex_search(line, match, declaration) && match[1] != "void")
+                names.insert(match[1]);
+        }
+    }
+    return names;
+}
+
+TEST(QuickReferenceFile, NamesEveryPublicOperation) {
+    std::ifstream file(VYX_SOURCE_DIR "/demo/vyx_qref.txt");
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string reference = text.str();
+    const std::set<std::string> names = public_operations();
+    ASSERT_GT(names.size(), 100u) << "the headers were not read";
+    for (const char* known : {"wopen", "qputs", "mouse_init", "popup", "vm_save"})
+        EXPECT_EQ(names.count(known), 1u) << known;
+    for (const std::string& name : names)
+        EXPECT_TRUE(std::regex_search(reference, std::regex("\\b" + name + "\\b")))
+            << name << " is not in the quick reference";
 }
 
 TEST_F(FilesMenu, QuickReferenceWithoutTheFileShowsTheInterpretersComplaint) {
