@@ -2,8 +2,10 @@
 // writing, wrapping and scrolling inside the frame, and the interpreter's
 // DIR and TYPE caught the way the demonstration program shows them.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -345,6 +347,34 @@ TEST_F(CapturedCommand, TypeOfALongFileScrollsTheWindowToItsLastLines) {
     EXPECT_EQ(inside(24), "");
     EXPECT_EQ(cursor(), (Cursor{24, 19}));
     EXPECT_EQ(row_text(25, 39, 1), row_text(25, 40, 1)) << "the bottom frame is whole";
+}
+
+// Peak resident memory of this process so far, in KiB.
+long peak_kib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST_F(CapturedCommand, TypeOfAFileOfMegabytesStreamsItThroughTheWindow) {
+    // 64 Ki numbered lines of 32 bytes, 2 MiB, written a line at a time so
+    // that the test itself never holds them all.
+    constexpr int LINES = 64 * 1024;
+    {
+        std::ofstream file(folder_.path() + "/big.txt", std::ios::binary);
+        for (int i = 1; i <= LINES; ++i) {
+            char line[40];
+            std::snprintf(line, sizeof line, "line %07d of a very big file\n", i);
+            file << line;
+        }
+    }
+    const long before = peak_kib();
+    crt::system("type big.txt");
+    EXPECT_EQ(inside(23), "line 0065536 of a very big file");
+    EXPECT_EQ(inside(2), "line 0065515 of a very big file");
+    EXPECT_EQ(cursor(), (Cursor{24, 19}));
+    // Streamed in pieces: the file never sits in memory whole.
+    EXPECT_LT(peak_kib() - before, 1024) << "KiB more at the peak";
 }
 
 TEST_F(CapturedCommand, TypeOfAMissingFileShowsDosComplaintInTheWindow) {
