@@ -88,6 +88,7 @@ void Terminal::start() {
     options.utf8 = display_.utf8();
     options.to_cp437 = unicode_to_cp437;
     decoder_ = KeyDecoder(options);
+    key_queue_.clear();
     mouse_queue_.clear();
     buttons_down_ = 0;
     exiting_ = false;
@@ -153,6 +154,7 @@ void Terminal::frame_check(uint64_t now) {
     if (read_input(0)) handle_signals();
     decoder_.expire(now, events_);
     deliver(events_);
+    deliver_keys();
     deliver_mouse();
     if (pc::video_generation() != last_generation_) present();
 }
@@ -184,7 +186,7 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
     }
     handle_signals();
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
-    if (deliver_mouse()) return;
+    if (deliver_keys() || deliver_mouse()) return;
     if (pc::video_generation() != last_generation_) present();
     for (;;) {
         uint64_t now = now_ns();
@@ -226,12 +228,10 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
     if (events.empty()) return false;
     std::vector<TermEvent> batch;
     batch.swap(events);
-    bool any = false;
     for (const TermEvent& e : batch) {
         switch (e.kind) {
             case TermEvent::Kind::KEY:
-                pc::key_press(e.bios);
-                any = true;
+                key_queue_.push_back(e.bios);
                 break;
             case TermEvent::Kind::BREAK:
                 // Ctrl-C ends the program as Ctrl-Break does under DOS.
@@ -245,7 +245,17 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
                 break;
         }
     }
-    return deliver_mouse() || any;
+    const bool keys = deliver_keys();
+    return deliver_mouse() || keys;
+}
+
+bool Terminal::deliver_keys() {
+    bool any = false;
+    while (!key_queue_.empty() && pc::key_press(key_queue_.front())) {
+        key_queue_.pop_front();
+        any = true;
+    }
+    return any;
 }
 
 bool Terminal::deliver_mouse() {

@@ -51,6 +51,8 @@ class Terminal : public pc::Host {
     void handle_signals();
     // Hands decoded events to the PC; true when any reached it.
     bool deliver(std::vector<TermEvent>& events);
+    // Keystrokes waiting for room in the BIOS buffer go in as it empties.
+    bool deliver_keys();
     bool deliver_mouse();
     void frame_check(uint64_t now);
 
@@ -64,6 +66,8 @@ class Terminal : public pc::Host {
     KeyDecoder decoder_;
     std::vector<TermEvent> events_;
 
+    // Keystrokes the BIOS buffer (15 places) had no room for yet, in order.
+    std::deque<uint16_t> key_queue_;
     // Mouse reports wait here while a release is held back.
     std::deque<TermEvent> mouse_queue_;
     unsigned buttons_down_ = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -237,6 +238,35 @@ TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
         EXPECT_EQ(word, want) << name;
     }
     expect_terminal_restored(t, "after the keys");
+    EXPECT_EQ(trimmed(t.file("status")), "0");
+}
+
+// The BIOS word of a lower-case letter: its scan code on the US keyboard.
+unsigned letter_word(char c) {
+    static const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    static const unsigned first_scan[] = {0x10, 0x1E, 0x2C};
+    for (int r = 0; r < 3; ++r)
+        if (const char* at = std::strchr(rows[r], c))
+            return (first_scan[r] + static_cast<unsigned>(at - rows[r])) << 8 |
+                   static_cast<unsigned char>(c);
+    return 0;
+}
+
+// More keys than the BIOS buffer holds (15), typed or pasted while the
+// program reads none: each reaches it, in order, as it makes room.
+TEST_F(TerminalHost, KeysBeyondTheBiosBufferWaitTheirTurn) {
+    const std::string typed = "the quick brown fox jumps over";
+    TmuxSession t(80, 25, script(PROBE + " keys keys.log " + std::to_string(typed.size()) + " 18"));
+    ASSERT_TRUE(eventually([&] { return t.file("keys.log") == "waiting\n"; })) << t.text();
+    t.send_bytes(typed);
+    ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << t.file("keys.log");
+    std::string want = "waiting\n";
+    for (char c : typed) {
+        char line[8];
+        std::snprintf(line, sizeof line, "%04X\n", c == ' ' ? 0x3920u : letter_word(c));
+        want += line;
+    }
+    EXPECT_EQ(t.file("keys.log"), want);
     EXPECT_EQ(trimmed(t.file("status")), "0");
 }
 

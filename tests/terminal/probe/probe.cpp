@@ -7,7 +7,8 @@
 //   terminal_probe font8x8          the test pattern with the 8x8 font: 80 x 50 on the
 //                                   VGA, 80 x 43 on the EGA
 //   terminal_probe mda              monochrome attributes; a key ends it
-//   terminal_probe keys LOG N       logs N keystrokes (BIOS words in hex)
+//   terminal_probe keys LOG N [T]   logs N keystrokes (BIOS words in hex); with T, first
+//                                   logs "waiting" and reads no key for T timer ticks
 //   terminal_probe mouse LOG        logs pointer cells, presses and releases; a key ends it
 //   terminal_probe wait LOG         logs its pid, then waits for ever; exit routines log
 //   terminal_probe done             clears the screen, writes "done", ends
@@ -27,6 +28,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "tests/terminal/pattern.h"
+#include "video/delay.h"
 
 namespace {
 
@@ -116,6 +118,10 @@ int run(int argc, char** argv) {
     }
     if (mode == "keys") {
         int count = argc > 3 ? std::atoi(argv[3]) : 1;
+        if (argc > 4) {
+            log_line("waiting");
+            tick_delay(static_cast<uint16_t>(std::atoi(argv[4])));
+        }
         for (int i = 0; i < count; ++i) {
             char text[16];
             std::snprintf(text, sizeof text, "%04X", read_key());
