@@ -46,7 +46,7 @@ std::unique_ptr<Terminal> Terminal::open() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
     const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == 0 || !terminfo::known(type, fd)) {
+    if (type == nullptr || *type == 0 || !terminfo::usable(type, fd)) {
         ::close(fd);
         return nullptr;
     }

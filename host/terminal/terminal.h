@@ -25,7 +25,7 @@ class Terminal : public pc::Host {
     static constexpr uint64_t RELEASE_HOLD_NS = 100'000'000;
 
     // The terminal host on the controlling terminal (/dev/tty), or null when
-    // there is none or its type is unknown.
+    // there is none, its type is unknown or it cannot move its cursor.
     static std::unique_ptr<Terminal> open();
     ~Terminal() override;
     Terminal(const Terminal&) = delete;

@@ -5,13 +5,14 @@
 
 namespace vyx::host::terminfo {
 
-bool known(const char* type, int fd) {
+bool usable(const char* type, int fd) {
     int error = 0;
     TERMINAL* saved = cur_term;
     if (setupterm(type, fd, &error) != OK) return false;
+    const bool moves = !capability("cup").empty();
     TERMINAL* probe = set_curterm(saved);
     del_curterm(probe);
-    return true;
+    return moves;
 }
 
 std::string capability(const char* name) {

@@ -122,5 +122,26 @@ TEST_F(DefaultHostInTerminal, MouseSettingLeavesTheMouseOut) {
     EXPECT_TRUE(eventually([&] { return t.file("keys.log") == "1E61\n"; })) << t.file("keys.log");
 }
 
+// A terminal that cannot move its cursor cannot show a screen: the program
+// runs headless, so it says so and ends when it waits for a key, instead of
+// drawing garbage that takes no key.
+TEST_F(DefaultHostInTerminal, TerminalWithoutCursorMotionIsNotUsed) {
+    for (const char* term : {"dumb", "tmux-256color"}) {
+        SCOPED_TRACE(term);
+        TmuxSession t(80, 25,
+                      "export TERM=" + std::string(term) + "\n" + PROBE +
+                          " keys keys.log 1 2> err\necho $? > status\nsleep 60");
+        if (std::string(term) == "dumb") {
+            ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << t.text();
+            EXPECT_EQ(t.file("status"), "1\n");
+            EXPECT_NE(t.file("err").find("no terminal"), std::string::npos) << t.file("err");
+        } else {
+            ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
+            t.send_keys("a");
+            EXPECT_TRUE(eventually([&] { return t.file("status") == "0\n"; })) << t.text();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vyx::testing
