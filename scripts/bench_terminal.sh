@@ -3,7 +3,9 @@
 #  - the CPU a program uses while it waits 10 seconds for a key (the target
 #    is under 1% of one core);
 #  - the bytes sent to the terminal for the first screen, for a change of
-#    every cell, and for a change of one cell.
+#    every cell, and for a change of one cell;
+#  - how long a lone Esc takes to reach the program (the decoder waits for
+#    the rest of a sequence first; the target is under 50 ms), beside a letter.
 # Usage: scripts/bench_terminal.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,4 +78,25 @@ finish(pid, fd)
 print(f"first screen (80 x 25, every character and colour): {first} bytes")
 print(f"every cell changed: {full} bytes")
 print(f"one cell changed: {one} bytes")
+
+# Key latency: from the byte written to the program ending on its keystroke.
+def latency(key, runs=5):
+    times = []
+    for _ in range(runs):
+        pid, fd = spawn(["keys", "/dev/null", "1"])
+        drain(fd)
+        start = time.monotonic()
+        os.write(fd, key)
+        while True:
+            done, _ = os.waitpid(pid, os.WNOHANG)
+            if done:
+                break
+            drain(fd, quiet=0.001, limit=0.01)
+        times.append(time.monotonic() - start)
+        os.close(fd)
+    return 1000 * min(times), 1000 * max(times)
+
+for name, key in (("a letter", b"a"), ("a lone Esc", b"\x1b")):
+    low, high = latency(key)
+    print(f"{name} to the program and its exit: {low:.1f} to {high:.1f} ms")
 PY
