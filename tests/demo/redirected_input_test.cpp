@@ -3,7 +3,9 @@
 // one byte a key (0 and a scan code for an extended key), until its end;
 // then the keyboard and the mouse take over.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -28,6 +30,62 @@ TEST_F(RedirectedInput, WholeSessionComesFromTheFile) {
     EXPECT_EQ(demo::demo_picklist.pick, 2);  // chosen with Enter, left with Esc
     EXPECT_EQ(demo::main_bar.page, 0);       // Q is found on the first page
     EXPECT_EQ(demo::main_bar.item, 5);
+}
+
+// Every command of both bar pages and every demonstration that runs
+// without a mouse, from one file of keys, in a folder that holds the quick
+// reference and little else (so the listing needs no page pause, which
+// would read the keyboard).
+TEST_F(RedirectedInput, EveryCommandFromTheFile) {
+    namespace fs = std::filesystem;
+    char cwd[4096] = {};
+    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
+    const fs::path folder =
+        fs::temp_directory_path() / ("vyx_demo_keys_" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(VYX_SOURCE_DIR "/demo/vyx_qref.txt", folder / "vyx_qref.txt");
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+
+    using namespace std::string_literals;
+    power(pc::Adapter::VGA, false);
+    // x: a key that ends a wait and is taken by it. Scan code 50h: Down.
+    const std::string keys[] = {
+        "  ",              // the two introduction pages
+        "flxdxq",          // Files: Load, Directory, close
+        "rxhxex",          // quickRef, Help, Edit
+        "db\x1b",          // Demos: advertisement, ended by Esc
+        "c1\0P\x1bhxe"s,   // moving windows: one down, menu, help, end
+        "dxexaxq",         // random windows, scrolling, the no-mouse note, close
+        "\0P"s,            // the bar's second page
+        "la\x1bp1\x1b",    // lmenu: Add, Esc; popup: 1, Esc
+        "k\0P\n\x1btae"s,  // pick list: Down, Enter, Esc; tmenu: Add, Exit
+        "bxq ",            // function-key bar, Quit, the closing page
+    };
+    std::string file;
+    for (const std::string& k : keys) file += k;
+    pc::stdin_redirect(file);
+    const uint64_t keyboard_reads = pc::stats().int86_calls[0x16][0x00];
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_EQ(pc::stdout_log(),
+              "====== nifty! any key to return ======\n"
+              "====== wow! any key to return ======\n"
+              "---bye---\n\n");
+    EXPECT_EQ(pc::stats().int86_calls[0x16][0x00], keyboard_reads);
+    // Where each menu was left: the last choice of each, as the keys made it.
+    EXPECT_EQ(demo::files_popup.item, 6);    // Quit
+    EXPECT_EQ(demo::demos_popup.item, 5);    // Quit
+    EXPECT_EQ(demo::move_menu.item, 4);      // End Demonstration
+    EXPECT_EQ(demo::demo_lmenu.item, 0);     // Add, Esc keeps it
+    EXPECT_EQ(demo::demo_popup.item, 0);     // 1, Esc keeps it
+    EXPECT_EQ(demo::demo_picklist.pick, 1);  // Down, Enter
+    EXPECT_EQ(demo::demo_tmenu.item, 2);     // Exit
+    EXPECT_EQ(demo::main_bar.page, 0);
+    EXPECT_EQ(demo::main_bar.item, 5);
+    EXPECT_EQ(w_alloc_live(), 0u);
+
+    EXPECT_EQ(chdir(cwd), 0);
+    fs::remove_all(folder);
 }
 
 // A wait that ends on any key takes that key out of the file: the next
