@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -625,6 +626,59 @@ int type_command(const CommandLine& line) {
     return 0;
 }
 
+namespace {
+
+// ---------------------------------------------------------------- the command being waited for
+
+// While a command runs the program waits for its output, but the host still
+// gets its polls, so that the screen is shown and a Ctrl-C still ends the
+// program. A program that ends then takes the command with it: the command
+// runs in a session of its own, which no terminal signal reaches.
+constexpr int OUTPUT_WAIT_MS = 100;
+constexpr int END_GRACE_MS = 200;
+
+struct RunningCommand {
+    pid_t pid = 0;              // the command's session leader, while it runs
+    bool exit_routine = false;  // end_command_at_exit registered on this power-on
+};
+RunningCommand running;
+
+// Ends the running command's whole session: politely, then for certain.
+void end_command_at_exit() {
+    running.exit_routine = false;  // the next power-on registers it afresh
+    const pid_t pid = running.pid;
+    running.pid = 0;
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    int status = 0;
+    for (int waited = 0; waited < END_GRACE_MS; waited += 10) {
+        if (waitpid(pid, &status, WNOHANG) != 0) return;
+        usleep(10 * 1000);
+    }
+    kill(-pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+// Reads what the command wrote next into `chunk`: the byte count, 0 at its
+// end, -1 on an error. Gives the host a poll whenever the command is silent
+// for a while or a signal arrives.
+ssize_t read_command_output(int fd, std::array<char, 4096>& chunk) {
+    for (;;) {
+        pollfd ready{fd, POLLIN, 0};
+        int n = ::poll(&ready, 1, OUTPUT_WAIT_MS);
+        if (n > 0) {
+            ssize_t got = read(fd, chunk.data(), chunk.size());
+            if (got >= 0 || errno != EINTR) return got;
+        } else if (n < 0 && errno != EINTR) {
+            return -1;
+        }
+        host().on_poll();
+    }
+}
+
+}  // namespace
+
 int shell_command(const char* line) {
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return -1;
@@ -659,14 +713,18 @@ int shell_command(const char* line) {
     close(writer.fd);
     writer.fd = -1;
     if (spawned != 0) return -1;
+    running.pid = child;
+    if (!running.exit_routine) {
+        at_exit(end_command_at_exit);
+        running.exit_routine = true;
+    }
 
     std::array<char, 4096> chunk;
     Utf8ToCp437 conv;
     Presenter presenter;
     std::string text;
     for (;;) {
-        ssize_t n = read(reader.fd, chunk.data(), chunk.size());
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = read_command_output(reader.fd, chunk);
         text.clear();
         if (n <= 0) {
             conv.finish(text);
@@ -682,9 +740,11 @@ int shell_command(const char* line) {
     }
 
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    pid_t reaped;
+    while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
     }
+    running.pid = 0;
+    if (reaped < 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return -1;

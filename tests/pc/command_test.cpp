@@ -4,13 +4,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/headless.h"
@@ -374,6 +377,41 @@ TEST_F(Interpreter, ArgumentsOfTheBuiltInsNeverReachAShell) {
 }
 
 // ---------------------------------------------------------------- other commands
+
+// The process id a command wrote into `path`; 0 while there is none.
+pid_t pid_in(const std::string& path) {
+    pid_t pid = 0;
+    std::ifstream(path) >> pid;
+    return pid;
+}
+
+// A host that ends the program at a poll once the command has written its
+// process id, as the terminal host does after Ctrl-C.
+class EndingHost : public host::Headless {
+  public:
+    explicit EndingHost(std::string pid_file) : pid_file_(std::move(pid_file)) {}
+    void on_poll() override {
+        Headless::on_poll();
+        if (pid_in(pid_file_) > 0) pc::program_exit(130);
+    }
+
+  private:
+    std::string pid_file_;
+};
+
+TEST(ShellCommand, AProgramEndedWhileACommandRunsEndsTheCommandToo) {
+    // No output for a long while: the host still gets its polls, and the
+    // command does not outlive the program.
+    ScratchFolder folder("vyx-ending");
+    EndingHost ending(folder.path() + "/child.pid");
+    pc::power_on(ending, {});
+    EXPECT_THROW(pc::run_command("echo $$ > child.pid; exec sleep 20"), pc::ProgramExit);
+    const pid_t child = pid_in(folder.path() + "/child.pid");
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(kill(child, 0), -1) << "the command is gone and reaped";
+    EXPECT_EQ(errno, ESRCH);
+    pc::power_off();
+}
 
 TEST_F(Interpreter, OtherLinesRunInTheShellWithTheirOutputAndStatus) {
     struct Case {
