@@ -231,7 +231,7 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
     for (const TermEvent& e : batch) {
         switch (e.kind) {
             case TermEvent::Kind::KEY:
-                key_queue_.push_back(e.bios);
+                if (key_queue_.size() < KEY_QUEUE_MAX) key_queue_.push_back(e.bios);
                 break;
             case TermEvent::Kind::BREAK:
                 // Ctrl-C ends the program as Ctrl-Break does under DOS.

@@ -66,7 +66,9 @@ class Terminal : public pc::Host {
     KeyDecoder decoder_;
     std::vector<TermEvent> events_;
 
-    // Keystrokes the BIOS buffer (15 places) had no room for yet, in order.
+    // Keystrokes the BIOS buffer (15 places) had no room for yet, in order;
+    // as many as a terminal's own input buffer holds, the rest are dropped.
+    static constexpr size_t KEY_QUEUE_MAX = 4096;
     std::deque<uint16_t> key_queue_;
     // Mouse reports wait here while a release is held back.
     std::deque<TermEvent> mouse_queue_;
