@@ -117,7 +117,7 @@ std::string shown_name(std::string_view host_name) {
 bool host_path_of(std::string_view arg, std::string& path, std::string& error) {
     if (arg.size() >= 2 && arg[1] == ':') {
         if (fold(arg[0]) != 'C') {
-            error = "Invalid drive specification";
+            error = "Invalid drive";
             return false;
         }
         arg.remove_prefix(2);

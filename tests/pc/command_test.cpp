@@ -212,7 +212,7 @@ TEST_F(Interpreter, DirAnswersBadRequestsWithDosMessages) {
         {"/x", "Invalid switch - /x"},
         {"/p/s", "Invalid switch - /s"},
         {"a.txt sub", "Too many parameters - sub"},
-        {"D:\\", "Invalid drive specification"},
+        {"D:\\", "Invalid drive"},
         {"\"/p\"", "File not found"},  // quoted: a name, not a switch
     };
     for (const Case& c : cases) {
@@ -335,7 +335,7 @@ TEST_F(Interpreter, TypeAnswersBadNamesWithDosMessages) {
         {"a.txt\\x", "Path not found - a.txt\\x"},
         {"a.txt b.txt", "Too many parameters - b.txt"},
         {"my file.txt", "Too many parameters - file.txt"},
-        {"E:x.txt", "Invalid drive specification"},
+        {"E:x.txt", "Invalid drive"},
     };
     for (const Case& c : cases) {
         int status = 0;
