@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -13,6 +14,7 @@
 #include "host/terminal/terminfo.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/video_bios.h"
 
 // After the project's headers: curses.h defines macros of its own.
 #include <curses.h>
@@ -21,10 +23,10 @@ namespace vyx::host {
 
 namespace {
 
-// The PC's colour numbers (blue is 1, red 4) as the terminal's (red is 1, blue 4).
-constexpr short TERMINAL_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-
 constexpr char MOUSE_OFF[] = "\033[?1003l\033[?1002l\033[?1000l\033[?1006l";
+// Unchanged cells between two changed ones on a row that are sent again
+// rather than moving the cursor over them (a move costs about as much).
+constexpr int GAP = 3;
 
 void write_all(int fd, const char* data, size_t n) {
     while (n > 0) {
@@ -35,9 +37,43 @@ void write_all(int fd, const char* data, size_t n) {
     }
 }
 
-// The cursor's shape as a DECSCUSR style: 0 hidden, 1 blinking block, 3
-// blinking underline. The PC draws scan lines `start` to `end` of a cell
-// `height` lines tall; a cursor that starts in the upper half looks like a block.
+// A terminfo capability without its padding ("$<5>"): the terminal emulators
+// this runs in need none, and the bytes would otherwise be shown.
+std::string unpadded(std::string s) {
+    for (size_t at; (at = s.find("$<")) != std::string::npos;) {
+        size_t end = s.find('>', at);
+        if (end == std::string::npos) break;
+        s.erase(at, end - at + 1);
+    }
+    return s;
+}
+
+std::string cap(const char* name) { return unpadded(terminfo::capability(name)); }
+
+std::string with_parameter(const std::string& capability, int value) {
+    return unpadded(terminfo::with_parameter(capability, value));
+}
+
+// The parameters of a plain "CSI params m", or false.
+bool sgr_parameters(const std::string& s, std::string& params) {
+    if (s.size() < 3 || s.compare(0, 2, "\033[") != 0 || s.back() != 'm') return false;
+    params = s.substr(2, s.size() - 3);
+    return params.find_first_not_of("0123456789;:") == std::string::npos;
+}
+
+void append_number(std::string& out, int v) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    while (n > 0) out += digits[--n];
+}
+
+// The cursor's shape as a DECSCUSR style: 1 blinking block, 3 blinking
+// underline. The PC draws scan lines `start` to `end` of a cell `height`
+// lines tall; a cursor that starts in the upper half looks like a block.
 int cursor_style(uint16_t shape, int height) {
     int start = (shape >> 8) & 0x1F, end = shape & 0x1F;
     if (height <= 0) height = 16;
@@ -45,6 +81,8 @@ int cursor_style(uint16_t shape, int height) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- start and stop
 
 bool Display::start(int tty_fd) {
     std::setlocale(LC_CTYPE, "");
@@ -67,26 +105,27 @@ bool Display::start(int tty_fd) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
-    setup_colours();
+    read_terminal();
+    // ncurses' own set-up (alternate screen, modes) goes before any frame.
+    std::fflush(out_);
+    if (!caps_.enacs.empty()) write_all(tty_fd_, caps_.enacs.data(), caps_.enacs.size());
 
-    cursor_style_ = terminfo::capability("Ss");
-    restore_ = MOUSE_OFF + terminfo::capability("sgr0") + terminfo::capability("cnorm") +
-               terminfo::capability("Se") + terminfo::capability("rmcup");
+    restore_ = MOUSE_OFF + caps_.sgr0 + caps_.cnorm + cap("Se") + cap("rmcup");
     if (restore_.find("\033[0m") == std::string::npos) restore_ += "\033[0m";
+    build_glyphs();
+    styles_valid_ = false;
     cursor_shape_sent_ = -1;
-    layout_ = {};
-    shown_valid_ = false;
+    resize();
     return true;
 }
 
 void Display::stop() {
     if (screen_ != nullptr) {
-        write_all(tty_fd_, MOUSE_OFF, sizeof MOUSE_OFF - 1);
-        if (!cursor_style_.empty()) {
-            std::string reset = terminfo::capability("Se");
-            write_all(tty_fd_, reset.data(), reset.size());
-        }
-        curs_set(1);
+        std::string bytes = MOUSE_OFF + caps_.sgr0;
+        if (line_set_now_ != 0) bytes += caps_.rmacs;
+        if (!caps_.cursor_style.empty()) bytes += cap("Se");
+        bytes += caps_.cnorm;
+        write_all(tty_fd_, bytes.data(), bytes.size());
         endwin();
         delscreen(screen_);
         screen_ = nullptr;
@@ -96,35 +135,129 @@ void Display::stop() {
     out_ = in_ = nullptr;
 }
 
-void Display::setup_colours() {
-    colours_ = Colours::MONO;
-    pair_zero_is_grey_ = false;
-    if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 256)
-        colours_ = Colours::SIXTEEN;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
-        colours_ = Colours::EIGHT;
-    else
-        return;
-    const int n = colours_ == Colours::SIXTEEN ? 16 : 8;
-    // Every pair is set explicitly when the terminal has enough of them;
-    // otherwise pair 0 (the terminal's own colours, assumed grey on black)
-    // stands for grey on black.
-    pair_zero_is_grey_ = COLOR_PAIRS < n * n + 1;
-    if (pair_zero_is_grey_) assume_default_colors(7, 0);
-    for (int bg = 0; bg < n; ++bg)
-        for (int fg = 0; fg < n; ++fg)
-            if (short p = pair_of(fg, bg); p != 0)
-                init_pair(p, TERMINAL_COLOUR[fg], TERMINAL_COLOUR[bg]);
+void Display::read_terminal() {
+    Caps c;
+    c.cup = cap("cup");
+    c.ansi_cup = c.cup == "\033[%i%p1%d;%p2%dH";
+    c.clear = cap("clear");
+    c.sgr0 = cap("sgr0");
+    c.smacs = cap("smacs");
+    c.rmacs = cap("rmacs");
+    c.enacs = cap("enacs");
+    c.civis = cap("civis");
+    c.cnorm = cap("cnorm");
+    c.cvvis = cap("cvvis");
+    c.cursor_style = cap("Ss");
+    c.bold = cap("bold");
+    c.smul = cap("smul");
+    c.blink = cap("blink");
+    c.rev = cap("rev");
+    c.setaf_template = cap("setaf");
+    c.setab_template = cap("setab");
+    c.last_cell_scrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    caps_ = c;
+
+    int colours = tigetnum("colors");
+    if (c.setaf_template.empty() || c.setab_template.empty()) colours = -1;
+    const bool direct = tigetflag("RGB") == 1 || tigetnum("RGB") > 0;
+    const char* setting = std::getenv("VYX_PALETTE");
+    if (setting == nullptr) setting = "terminal";  // TEMPORARY: until the palette tests land
+    colour_mode_ = choose_colour_mode(colours, direct, std::getenv("COLORTERM"), setting);
 }
 
-short Display::pair_of(int fg, int bg) const {
-    const int n = colours_ == Colours::SIXTEEN ? 16 : 8;
-    fg %= n;
-    bg %= n;
-    if (pair_zero_is_grey_) return static_cast<short>(bg * n + (fg ^ 7));
-    return static_cast<short>(1 + bg * n + fg);
+// ---------------------------------------------------------------- the tables
+
+void Display::build_glyphs() {
+    const std::string acs_map = unpadded(terminfo::capability("acsc"));
+    const bool line_set = !caps_.smacs.empty() && !caps_.rmacs.empty();
+    for (int b = 0; b < 256; ++b) {
+        const auto ch = static_cast<uint8_t>(b);
+        Glyph g;
+        std::string bytes;
+        if (utf8_) {
+            auto w = static_cast<wchar_t>(cp437_to_unicode(ch));
+            if (wcwidth(w) == 1)
+                append_utf8(bytes, static_cast<char32_t>(w));
+            else
+                bytes = ascii_look_alike(ch);
+        } else if (char letter = acs_letter(ch); letter != 0 && line_set) {
+            // The terminal's own character for the line-drawing letter.
+            char shown = 0;
+            for (size_t i = 0; i + 1 < acs_map.size(); i += 2)
+                if (acs_map[i] == letter) shown = acs_map[i + 1];
+            if (shown != 0) {
+                bytes = shown;
+                g.line_set = true;
+            } else {
+                bytes = ascii_look_alike(ch);
+            }
+        } else {
+            bytes = ascii_look_alike(ch);
+        }
+        std::memcpy(g.bytes, bytes.data(), bytes.size());
+        g.size = static_cast<uint8_t>(bytes.size());
+        glyphs_[ch] = g;
+    }
 }
+
+std::string Display::style_bytes(const Look& look) const {
+    std::vector<std::string> parts;
+    if (look.bold) parts.push_back(caps_.bold);
+    if (look.underline) parts.push_back(caps_.smul);
+    if (look.blink) parts.push_back(caps_.blink);
+    if (look.reverse) parts.push_back(caps_.rev);
+    auto colour = [&](bool fore, int n, Rgb rgb) {
+        if (look.rgb) {
+            std::string s = fore ? "\033[38;2;" : "\033[48;2;";
+            append_number(s, rgb.r);
+            s += ';';
+            append_number(s, rgb.g);
+            s += ';';
+            append_number(s, rgb.b);
+            s += 'm';
+            parts.push_back(s);
+        } else if (n >= 0) {
+            parts.push_back(with_parameter(fore ? caps_.setaf_template : caps_.setab_template, n));
+        }
+    };
+    colour(true, look.fg, look.fg_rgb);
+    colour(false, look.bg, look.bg_rgb);
+
+    // One "CSI 0;...m" where every part is a plain SGR sequence and the reset
+    // is one too (apart from the character set choice it may carry, which
+    // the frame keeps track of itself).
+    std::string reset = caps_.sgr0;
+    for (const std::string& set : {caps_.rmacs, std::string("\033(B")})
+        if (!set.empty())
+            if (size_t at = reset.find(set); at != std::string::npos) reset.erase(at, set.size());
+    std::string params;
+    bool plain = reset == "\033[m" || reset == "\033[0m";
+    std::string merged = "\033[0";
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        if (!sgr_parameters(p, params)) {
+            plain = false;
+            break;
+        }
+        merged += ';';
+        merged += params;
+    }
+    if (plain) return merged + 'm';
+    std::string out = caps_.sgr0;
+    for (const std::string& p : parts) out += p;
+    return out;
+}
+
+void Display::build_styles(const LookSetting& setting) {
+    for (int a = 0; a < 256; ++a) {
+        Look look = look_of(static_cast<uint8_t>(a), setting);
+        styles_[static_cast<size_t>(a)] = {style_bytes(look), look.blank};
+    }
+    styles_for_ = setting;
+    styles_valid_ = true;
+}
+
+// ---------------------------------------------------------------- sizes and the view
 
 void Display::invalidate() {
     shown_valid_ = false;
@@ -134,18 +267,35 @@ void Display::invalidate() {
 void Display::resize() {
     if (!active()) return;
     winsize ws{};
-    if (ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+    if (ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         resize_term(ws.ws_row, ws.ws_col);
-    clearok(curscr, TRUE);
+        term_rows_ = ws.ws_row;
+        term_cols_ = ws.ws_col;
+    } else {
+        getmaxyx(stdscr, term_rows_, term_cols_);
+    }
     invalidate();
     // After a stop the terminal has its own cursor style back.
     cursor_shape_sent_ = -1;
 }
 
+void Display::set_overlay(std::vector<OverlayCell> cells) {
+    overlay_ = std::move(cells);
+    overlay_changed_ = true;
+}
+
 void Display::screen_cell(int term_row, int term_col, int& row, int& col) const {
+    const View& v = layout_.view;
     int rows = layout_.rows > 0 ? layout_.rows : 25, cols = layout_.cols > 0 ? layout_.cols : 80;
-    row = term_row < rows ? term_row : rows - 1;
-    col = cols <= 40 ? term_col / 2 : term_col;
+    const int width = cols <= 40 ? 2 : 1;
+    const int shown_rows = v.rows > 0 ? v.rows : rows, shown_cols = v.cols > 0 ? v.cols : cols;
+    int r = term_row - v.term_row, c = (term_col - v.term_col) / width;
+    if (term_col < v.term_col) c = 0;
+    r = r < 0 ? 0 : r >= shown_rows ? shown_rows - 1 : r;
+    c = c < 0 ? 0 : c >= shown_cols ? shown_cols - 1 : c;
+    row = v.top + r;
+    col = v.left + c;
+    if (row >= rows) row = rows - 1;
     if (col >= cols) col = cols - 1;
     if (row < 0) row = 0;
     if (col < 0) col = 0;
@@ -153,52 +303,242 @@ void Display::screen_cell(int term_row, int term_col, int& row, int& col) const 
 
 bool Display::shows(int term_row, int term_col) const {
     if (!layout_.fits) return false;
-    const int width = layout_.cols <= 40 ? layout_.cols * 2 : layout_.cols;
-    return term_row >= 0 && term_row < layout_.rows && term_col >= 0 && term_col < width;
+    const View& v = layout_.view;
+    const int width = layout_.cols <= 40 ? 2 : 1;
+    return term_row >= v.term_row && term_row < v.term_row + v.rows && term_col >= v.term_col &&
+           term_col < v.term_col + v.cols * width;
 }
 
 // ---------------------------------------------------------------- a frame
 
+void Display::reset_frame_state() {
+    style_now_ = -1;
+    line_set_now_ = -1;
+    cur_row_ = cur_col_ = -1;
+}
+
+void Display::move_to(int term_row, int term_col) {
+    if (term_row == cur_row_ && term_col == cur_col_) return;
+    if (caps_.ansi_cup) {
+        frame_ += "\033[";
+        append_number(frame_, term_row + 1);
+        frame_ += ';';
+        append_number(frame_, term_col + 1);
+        frame_ += 'H';
+    } else {
+        const char* s = tiparm(caps_.cup.c_str(), term_row, term_col);
+        if (s != nullptr) frame_ += unpadded(s);
+    }
+    cur_row_ = term_row;
+    cur_col_ = term_col;
+}
+
+void Display::set_line_set(bool on) {
+    if (line_set_now_ == static_cast<int>(on)) return;
+    frame_ += on ? caps_.smacs : caps_.rmacs;
+    line_set_now_ = on;
+}
+
+void Display::put_cell(uint16_t cell, int term_row, int term_col) {
+    const auto attr = static_cast<uint8_t>(cell >> 8);
+    const Style& s = styles_[attr];
+    const Glyph& g = glyphs_[s.blank ? ' ' : cell & 0xFF];
+    const int width = layout_.cols <= 40 ? 2 : 1;
+    // A terminal that scrolls after its last cell leaves that cell alone.
+    if (caps_.last_cell_scrolls && term_row == term_rows_ - 1 && term_col + width >= term_cols_)
+        return;
+    if (style_now_ != attr) {
+        frame_ += s.bytes;
+        style_now_ = attr;
+        // A reset that is not plain SGR may have changed the character set.
+        if (s.bytes.compare(0, 4, "\033[0") != 0) line_set_now_ = -1;
+    }
+    if (!utf8_) set_line_set(g.line_set);
+    frame_.append(g.bytes, g.size);
+    if (width == 2) {
+        // 40 columns: every cell two terminal columns wide, lines carried on.
+        if (reaches_right_edge(static_cast<uint8_t>(cell & 0xFF)) && !s.blank) {
+            frame_.append(g.bytes, g.size);
+        } else {
+            if (line_set_now_ == 1) set_line_set(false);
+            frame_ += ' ';
+        }
+    }
+    cur_col_ = term_col + width;
+    // At the right edge the terminal's cursor waits to wrap: its place is
+    // not to be relied on.
+    if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
+}
+
+void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
+    const View& v = layout_.view;
+    const int width = layout_.cols <= 40 ? 2 : 1;
+    const int term_row = v.term_row + r;
+    auto cell = [&](int c) {
+        return static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
+    };
+    auto same = [&](int c) {
+        return cells[2 * c] == shown[2 * c] && cells[2 * c + 1] == shown[2 * c + 1];
+    };
+    const int n = v.cols;
+    int c = 0;
+    while (c < n) {
+        if (!all)
+            while (c < n && same(c)) ++c;
+        if (c == n) break;
+        int end = c + 1;
+        if (all) {
+            end = n;
+        } else {
+            for (;;) {
+                while (end < n && !same(end)) ++end;
+                int k = end;
+                while (k < n && k - end < GAP && same(k)) ++k;
+                if (k < n && k > end && !same(k)) {
+                    end = k;
+                    continue;
+                }
+                break;
+            }
+        }
+        move_to(term_row, v.term_col + c * width);
+        for (int i = c; i < end; ++i) {
+            put_cell(cell(i), term_row, v.term_col + i * width);
+            if (cur_row_ < 0 && i + 1 < end) move_to(term_row, v.term_col + (i + 1) * width);
+        }
+        std::memcpy(shown + 2 * c, cells + 2 * c, static_cast<size_t>(2 * (end - c)));
+        c = end;
+    }
+}
+
 void Display::draw() {
     if (!active()) return;
+    frame_.clear();
+    const pc::DisplayState d = pc::display_state();
     Layout l;
-    l.rows = screen_rows();
-    l.cols = screen_cols();
-    getmaxyx(stdscr, l.term_rows, l.term_cols);
-    l.blink = blink_enabled();
-    l.mono = pc::powered() && pc::config().adapter == pc::Adapter::MDA;
-    const int width = l.cols <= 40 ? l.cols * 2 : l.cols;
-    l.fits = l.rows > 0 && l.rows <= l.term_rows && width <= l.term_cols;
+    l.rows = d.text ? d.rows : 0;
+    l.cols = d.cols;
+    l.term_rows = term_rows_;
+    l.term_cols = term_cols_;
+    l.blink = d.blink;
+    const bool mda = pc::powered() && pc::config().adapter == pc::Adapter::MDA;
+    l.kind = mda ? ScreenKind::MONOCHROME : screen_kind(d.mode);
+    const int width = l.cols <= 40 ? 2 : 1;
+
+    FrameInfo info;
+    info.screen_rows = l.rows;
+    info.screen_cols = l.cols;
+    info.term_rows = term_rows_;
+    info.term_cols = term_cols_;
+    info.cell_width = width;
+    const bool cursor_on_page = d.cursor_row >= 0 && d.cursor_row < d.rows && d.cursor_col >= 0 &&
+                                d.cursor_col < d.cols;
+    if (d.text && d.cursor_visible && cursor_on_page) {
+        info.cursor_row = d.cursor_row;
+        info.cursor_col = d.cursor_col;
+    }
+    View v = chooser_ ? chooser_(info) : View{};
+    v.top = v.top < 0 ? 0 : v.top;
+    v.left = v.left < 0 ? 0 : v.left;
+    if (v.rows <= 0 || v.top + v.rows > l.rows) v.rows = l.rows - v.top;
+    if (v.cols <= 0 || v.left + v.cols > l.cols) v.cols = l.cols - v.left;
+    l.view = v;
+    l.fits = l.rows > 0 && v.rows > 0 && v.cols > 0 && v.term_row >= 0 && v.term_col >= 0 &&
+             v.term_row + v.rows <= term_rows_ && v.term_col + v.cols * width <= term_cols_;
+
+    const LookSetting setting{colour_mode_, l.kind, l.blink};
+    if (!styles_valid_ || !(setting == styles_for_)) {
+        build_styles(setting);
+        shown_valid_ = false;
+    }
     if (!(l == layout_)) {
         layout_ = l;
         shown_valid_ = false;
-        erase();
+        // The margins and whatever the notice left are cleared in the
+        // terminal's own colours.
+        frame_ += caps_.sgr0;
+        frame_ += caps_.clear;
+        reset_frame_state();
         if (!l.fits) draw_notice(l);
     }
+
     if (l.fits) {
-        const auto cells = static_cast<size_t>(l.rows * l.cols);
-        if (!shown_valid_) shown_.assign(cells, 0);
-        for (int r = 0; r < l.rows; ++r) {
-            for (int c = 0; c < l.cols; ++c) {
-                uint16_t cell = cell_at(r + 1, c + 1);
-                uint16_t& was = shown_[static_cast<size_t>(r * l.cols + c)];
-                if (shown_valid_ && was == cell) continue;
-                was = cell;
-                put_cell(r, c, cell, l.blink);
-            }
+        const size_t row_bytes = static_cast<size_t>(v.cols) * 2;
+        if (!shown_valid_) {
+            shown_.assign(row_bytes * static_cast<size_t>(v.rows), 0);
+            overlay_changed_ = true;
         }
+        const bool all = !shown_valid_;
+        const uint8_t* memory = pc::video_memory();
+        const uint32_t size = pc::video_size();
+        row_scratch_.resize(row_bytes);
+        for (int r = 0; r < v.rows; ++r) {
+            const uint32_t at =
+                d.start + static_cast<uint32_t>(((v.top + r) * l.cols + v.left) * 2);
+            const uint8_t* cells = memory + at;
+            bool copied = false;
+            if (memory == nullptr || at + row_bytes > size) {
+                // Past the end of video memory the adapter shows nothing.
+                std::memset(row_scratch_.data(), 0, row_bytes);
+                if (memory != nullptr && at < size)
+                    std::memcpy(row_scratch_.data(), memory + at, size - at);
+                cells = row_scratch_.data();
+                copied = true;
+            }
+            for (const OverlayCell& o : overlay_) {
+                if (o.row != r || o.col < 0 || o.col >= v.cols) continue;
+                if (!copied) {
+                    std::memcpy(row_scratch_.data(), cells, row_bytes);
+                    cells = row_scratch_.data();
+                    copied = true;
+                }
+                row_scratch_[2 * static_cast<size_t>(o.col)] = static_cast<uint8_t>(o.cell);
+                row_scratch_[2 * static_cast<size_t>(o.col) + 1] = static_cast<uint8_t>(o.cell >> 8);
+            }
+            uint8_t* shown = shown_.data() + row_bytes * static_cast<size_t>(r);
+            if (!all && std::memcmp(cells, shown, row_bytes) == 0) continue;
+            draw_row(r, cells, shown, all);
+        }
+        overlay_changed_ = false;
         shown_valid_ = true;
-        place_cursor(l);
+
+        const int row = d.cursor_row - v.top, col = d.cursor_col - v.left;
+        const bool visible = info.cursor_row >= 0 && row >= 0 && row < v.rows && col >= 0 &&
+                             col < v.cols;
+        uint16_t shape = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE)) : 0;
+        int height = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT)) : 16;
+        if (l.kind == ScreenKind::MONOCHROME && mda)
+            height = 14;
+        else if (pc::powered() && pc::config().adapter == pc::Adapter::CGA)
+            height = 8;
+        place_cursor(v.term_row + row, v.term_col + col * width, visible,
+                     static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape), height);
     } else {
-        curs_set(0);
+        place_cursor(0, 0, false, 0, 0, 0);
     }
-    wnoutrefresh(stdscr);
-    doupdate();
-    // The cursor's shape goes after the frame, which ncurses has sent.
-    if (pending_style_ != cursor_shape_sent_ && !cursor_style_.empty()) {
-        cursor_shape_sent_ = pending_style_;
-        std::string bytes = terminfo::with_parameter(cursor_style_, pending_style_);
-        write_all(tty_fd_, bytes.data(), bytes.size());
+    last_frame_bytes_ = frame_.size();
+    if (!frame_.empty()) write_all(tty_fd_, frame_.data(), frame_.size());
+}
+
+void Display::place_cursor(int row, int col, bool visible, uint8_t shape_start,
+                           uint8_t shape_end, int height) {
+    if (!visible) {
+        if (cursor_visible_now_ != 0) frame_ += caps_.civis;
+        cursor_visible_now_ = 0;
+        return;
+    }
+    const int style = cursor_style(static_cast<uint16_t>(shape_start << 8 | shape_end), height);
+    move_to(row, col);
+    // The terminal's own cursor forgets where it is after drawing; tell it.
+    const int want = style == 1 ? 2 : 1;
+    if (cursor_visible_now_ != want) {
+        frame_ += caps_.cnorm;
+        if (want == 2) frame_ += caps_.cvvis;
+        cursor_visible_now_ = want;
+    }
+    if (style != cursor_shape_sent_ && !caps_.cursor_style.empty()) {
+        cursor_shape_sent_ = style;
+        frame_ += with_parameter(caps_.cursor_style, style);
     }
 }
 
@@ -214,93 +554,15 @@ void Display::draw_notice(const Layout& l) {
                       l.term_rows);
     }
     const char* lines[] = {need, have};
+    if (!utf8_) set_line_set(false);
     int top = l.term_rows / 2 - 1;
     for (int i = 0; i < 2; ++i) {
         int len = static_cast<int>(std::strlen(lines[i]));
         int left = len < l.term_cols ? (l.term_cols - len) / 2 : 0;
-        mvaddnstr(top + i < 0 ? 0 : top + i, left, lines[i], l.term_cols);
+        move_to(top + i < 0 ? 0 : top + i, left);
+        frame_.append(lines[i], static_cast<size_t>(len < l.term_cols ? len : l.term_cols));
+        cur_row_ = cur_col_ = -1;
     }
-}
-
-void Display::put_cell(int row, int col, uint16_t cell, bool blink) {
-    auto ch = static_cast<uint8_t>(cell & 0xFF);
-    auto a = static_cast<uint8_t>(cell >> 8);
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (layout_.mono) {
-        // The monochrome adapter: underline (foreground 1), bright (bit 3),
-        // reverse (70h), nothing shown (00h, 08h, 80h, 88h), blink (bit 7).
-        bool reverse = (a & 0x77) == 0x70, blank = (a & 0x77) == 0;
-        if (reverse)
-            attrs |= A_REVERSE;
-        else if ((a & 0x07) == 0x01)
-            attrs |= A_UNDERLINE;
-        if ((a & 0x08) && !reverse) attrs |= A_BOLD;
-        if (blink && (a & 0x80)) attrs |= A_BLINK;
-        if (blank) ch = ' ';
-        if (colours_ != Colours::MONO) pair = pair_of(7, 0);
-    } else {
-        int fg = a & 0x0F, bg = a >> 4;
-        if (blink && (bg & 8)) attrs |= A_BLINK;
-        if (blink) bg &= 7;
-        switch (colours_) {
-            case Colours::SIXTEEN:
-                pair = pair_of(fg, bg);
-                break;
-            case Colours::EIGHT:
-                pair = pair_of(fg & 7, bg & 7);
-                if (fg & 8) attrs |= A_BOLD;
-                break;
-            case Colours::MONO:
-                if ((bg & 7) > (fg & 7)) attrs |= A_REVERSE;
-                if (fg & 8) attrs |= A_BOLD;
-                break;
-        }
-    }
-
-    wchar_t glyph[2] = {L' ', 0};
-    attr_t glyph_attrs = attrs;
-    if (utf8_) {
-        auto w = static_cast<wchar_t>(cp437_to_unicode(ch));
-        glyph[0] = wcwidth(w) == 1 ? w : static_cast<wchar_t>(ascii_look_alike(ch));
-    } else if (char acs = acs_letter(ch)) {
-        glyph[0] = static_cast<wchar_t>(acs);
-        glyph_attrs |= A_ALTCHARSET;
-    } else {
-        glyph[0] = static_cast<wchar_t>(ascii_look_alike(ch));
-    }
-    cchar_t cc;
-    setcchar(&cc, glyph, glyph_attrs, pair, nullptr);
-    if (layout_.cols > 40) {
-        mvwadd_wch(stdscr, row, col, &cc);
-        return;
-    }
-    // 40 columns: every cell two terminal columns wide, lines carried on.
-    mvwadd_wch(stdscr, row, col * 2, &cc);
-    if (!reaches_right_edge(ch)) {
-        wchar_t blank[2] = {L' ', 0};
-        setcchar(&cc, blank, attrs, pair, nullptr);
-    }
-    mvwadd_wch(stdscr, row, col * 2 + 1, &cc);
-}
-
-void Display::place_cursor(const Layout& l) {
-    int row = 0, col = 0;
-    cursor_position(row, col);
-    if (!cursor_visible() || row < 1 || col < 1 || row > l.rows || col > l.cols) {
-        curs_set(0);
-        return;
-    }
-    uint16_t shape = pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE));
-    int height = pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT));
-    if (l.mono)
-        height = 14;
-    else if (pc::config().adapter == pc::Adapter::CGA)
-        height = 8;
-    int style = cursor_style(shape, height);
-    curs_set(style == 1 ? 2 : 1);
-    wmove(stdscr, row - 1, l.cols <= 40 ? (col - 1) * 2 : col - 1);
-    pending_style_ = style;
 }
 
 }  // namespace vyx::host

@@ -1,13 +1,23 @@
-// The emulated screen drawn in the terminal through ncurses: code page 437
-// glyphs (the terminal's line-drawing set where the locale is not UTF-8),
-// the adapter's colours and attributes, the hardware cursor, 40-column modes
-// at double width. A back buffer of what was last drawn keeps each frame to
-// the cells that changed; ncurses sends the frame in one write.
+// The emulated screen drawn in the terminal: code page 437 glyphs (the
+// terminal's line-drawing set where the locale is not UTF-8), the adapter's
+// colours and attributes as the terminal can show them, the hardware cursor,
+// 40-column modes at double width.
+//
+// A frame reads the display state once, compares video memory with what was
+// last shown a row at a time, skips the rows that did not change, and turns
+// the changed cells into terminal bytes through tables built once per
+// display setting (glyphs per code page 437 byte, escape sequences per
+// attribute byte); the frame goes to the terminal in one write(). ncurses
+// only sets the terminal up and gives it back.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "host/terminal/palette.h"
 
 struct screen;
 
@@ -15,6 +25,33 @@ namespace vyx::host {
 
 class Display {
   public:
+    // The part of the emulated screen shown and where it goes on the
+    // terminal: rows `top`.. and columns `left`.. (0-based), `rows` x `cols`
+    // of them (0: as many as the screen has from there), drawn from
+    // terminal row `term_row`, column `term_col` (0-based; a 40-column
+    // screen's cells are two terminal columns wide). The whole screen at
+    // the terminal's top left unless a view chooser says otherwise.
+    struct View {
+        int top = 0, left = 0;
+        int rows = 0, cols = 0;
+        int term_row = 0, term_col = 0;
+        bool operator==(const View&) const = default;
+    };
+    // What a frame starts from, for choosing the view.
+    struct FrameInfo {
+        int screen_rows = 0, screen_cols = 0;  // the emulated screen (0 rows: graphics)
+        int term_rows = 0, term_cols = 0;
+        int cursor_row = -1, cursor_col = -1;  // 0-based; -1 when no cursor is shown
+        int cell_width = 1;                    // terminal columns per cell
+    };
+    using ViewChooser = std::function<View(const FrameInfo&)>;
+    // A cell drawn over the view (an edge mark, say), at a 0-based cell of
+    // the view: code page 437 character low, attribute high.
+    struct OverlayCell {
+        int row = 0, col = 0;
+        uint16_t cell = 0;
+    };
+
     // Starts ncurses on the terminal `tty_fd` (raw input, no echo); false
     // when the terminal cannot be driven.
     bool start(int tty_fd);
@@ -22,6 +59,7 @@ class Display {
     void stop();
     bool active() const { return screen_ != nullptr; }
     bool utf8() const { return utf8_; }
+    ColourMode colour_mode() const { return colour_mode_; }
 
     // Draws what changed since the last frame and sends it.
     void draw();
@@ -29,45 +67,97 @@ class Display {
     void invalidate();
     // The terminal has a new size (after SIGWINCH).
     void resize();
-    // A terminal cell (0-based) as a cell of the emulated screen, clamped to it.
+    // A terminal cell (0-based) as a cell of the emulated screen, clamped to
+    // the part shown.
     void screen_cell(int term_row, int term_col, int& row, int& col) const;
     // Whether the terminal cell (0-based) shows a cell of the emulated screen:
     // not in the margin of a larger terminal, nor anywhere while the notice
     // that the terminal is too small is up.
     bool shows(int term_row, int term_col) const;
 
+    // Chooses the view at each frame (none: the whole screen at 0, 0).
+    void set_view_chooser(ViewChooser chooser) { chooser_ = std::move(chooser); }
+    // The view of the last frame, resolved to the rows and columns shown.
+    const View& view() const { return layout_.view; }
+    // Cells drawn over the view from the next frame on.
+    void set_overlay(std::vector<OverlayCell> cells);
+
     // Bytes that turn mouse reporting off, reset colours, show the cursor
     // and leave the alternate screen: sent on every way out, from a signal
     // handler too.
     const std::string& restore_bytes() const { return restore_; }
+    // Bytes the last frame sent (for the benchmarks).
+    size_t last_frame_bytes() const { return last_frame_bytes_; }
 
   private:
-    enum class Colours { MONO, EIGHT, SIXTEEN };
     struct Layout {
         int rows = -1, cols = -1, term_rows = -1, term_cols = -1;
-        bool blink = false, mono = false, fits = false;
+        bool blink = false, fits = false;
+        ScreenKind kind = ScreenKind::COLOUR;
+        View view;
         bool operator==(const Layout&) const = default;
     };
-    void setup_colours();
-    void put_cell(int row, int col, uint16_t cell, bool blink);
+    // A glyph as terminal bytes, in the line-drawing set or not.
+    struct Glyph {
+        char bytes[4] = {' '};
+        uint8_t size = 1;
+        bool line_set = false;
+    };
+    struct Style {
+        std::string bytes;   // sets the look from any other
+        bool blank = false;  // the glyph is not shown
+    };
+
+    void read_terminal();
+    void build_glyphs();
+    void build_styles(const LookSetting& setting);
+    std::string style_bytes(const Look& look) const;
     void draw_notice(const Layout& l);
-    void place_cursor(const Layout& l);
-    short pair_of(int fg, int bg) const;
+    void draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all);
+    void put_cell(uint16_t cell, int term_row, int term_col);
+    void move_to(int term_row, int term_col);
+    void set_line_set(bool on);
+    void place_cursor(int row, int col, bool visible, uint8_t shape_start, uint8_t shape_end,
+                      int height);
+    void reset_frame_state();
 
     screen* screen_ = nullptr;
     FILE* out_ = nullptr;
     FILE* in_ = nullptr;
     int tty_fd_ = -1;
     bool utf8_ = false;
-    Colours colours_ = Colours::MONO;
-    bool pair_zero_is_grey_ = false;  // too few pairs: pair 0 stands for grey on black
-    std::string cursor_style_;        // terminfo Ss, when the terminal has it
+    ColourMode colour_mode_ = ColourMode::MONO;
+    int term_rows_ = 0, term_cols_ = 0;
+    ViewChooser chooser_;
+    std::vector<OverlayCell> overlay_;
+    bool overlay_changed_ = false;
+
+    // Terminal capabilities, padding removed.
+    struct Caps {
+        std::string cup, clear, sgr0, smacs, rmacs, enacs, civis, cnorm, cvvis, cursor_style;
+        std::string bold, smul, blink, rev, setaf_template, setab_template;
+        bool ansi_cup = false, last_cell_scrolls = false;
+    } caps_;
     std::string restore_;
-    int cursor_shape_sent_ = -1;
-    int pending_style_ = -1;
+
+    // Tables of the current display setting.
+    std::array<Glyph, 256> glyphs_{};
+    std::array<Style, 256> styles_{};
+    LookSetting styles_for_{};
+    bool styles_valid_ = false;
+
+    // What the terminal shows now.
     Layout layout_;
-    std::vector<uint16_t> shown_;  // cells as last drawn
+    std::vector<uint8_t> shown_;  // the view's cells as last drawn, as in video memory
     bool shown_valid_ = false;
+    std::vector<uint8_t> row_scratch_;
+    int style_now_ = -1;  // attribute whose style is set; -1 unknown
+    int line_set_now_ = -1;
+    int cur_row_ = -1, cur_col_ = -1;  // where the terminal's cursor is; -1 unknown
+    int cursor_visible_now_ = -1;      // 0 hidden, 1 underline, 2 block; -1 unknown
+    int cursor_shape_sent_ = -1;
+    std::string frame_;
+    size_t last_frame_bytes_ = 0;
 };
 
 }  // namespace vyx::host

@@ -1,0 +1,188 @@
+#include "host/terminal/palette.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace vyx::host {
+
+namespace {
+
+// The PC's colour numbers (blue is 1, red 4) as the terminal's (red is 1, blue 4).
+constexpr int TERMINAL_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+bool is(const char* s, const char* word) { return s != nullptr && std::strcmp(s, word) == 0; }
+
+// The 256-colour terminal's cube levels.
+constexpr int CUBE[6] = {0, 95, 135, 175, 215, 255};
+
+int nearest_level(int v) {
+    int best = 0;
+    for (int i = 1; i < 6; ++i)
+        if (std::abs(CUBE[i] - v) < std::abs(CUBE[best] - v)) best = i;
+    return best;
+}
+
+int distance(Rgb a, int r, int g, int b) {
+    const int dr = a.r - r, dg = a.g - g, db = a.b - b;
+    return dr * dr + dg * dg + db * db;
+}
+
+Rgb grey_of(Rgb c) {
+    const auto v = static_cast<uint8_t>((luminance(c) * 255 + 500) / 1000);
+    return {v, v, v};
+}
+
+// A terminal without colour. The background's brightness picks the paper,
+// from black to light: normal, underlined, reversed and underlined,
+// reversed; a bright foreground is bold. Two attributes whose backgrounds
+// differ in brightness class, or whose foregrounds differ in intensity,
+// therefore never look alike: a highlight bar stands out from the items
+// around it, a window in any colour from a black backdrop.
+Look brightness_look(int fg, Rgb fg_colour, Rgb bg_colour) {
+    Look l;
+    const int paper = luminance(bg_colour);
+    if (paper >= 560) {
+        l.reverse = true;
+    } else if (paper >= 250) {
+        l.reverse = true;
+        l.underline = true;
+    } else if (paper >= 40) {
+        l.underline = true;
+    }
+    l.bold = fg & 8;
+    // Text in the colour of its own background is not seen on the adapter.
+    l.blank = fg_colour == bg_colour;
+    return l;
+}
+
+}  // namespace
+
+const std::array<Rgb, 16> ADAPTER_PALETTE = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// A green phosphor: dark, the normal glow and the bright one.
+const std::array<Rgb, 3> MONOCHROME_SHADES = {{
+    {0x00, 0x00, 0x00}, {0x20, 0xB0, 0x20}, {0x80, 0xFF, 0x80}}};
+
+ColourMode choose_colour_mode(int colours, bool direct_in_terminfo, const char* colorterm,
+                              const char* setting) {
+    if (colours < 8 || is(setting, "mono")) return ColourMode::MONO;
+    const ColourMode own = colours >= 16 ? ColourMode::SIXTEEN : ColourMode::EIGHT;
+    if (is(setting, "terminal")) return own;
+    if (is(setting, "direct")) return ColourMode::DIRECT;
+    if (is(setting, "256")) return ColourMode::INDEXED;
+    if (direct_in_terminfo || colours >= 0x1000000 || is(colorterm, "truecolor") ||
+        is(colorterm, "24bit"))
+        return ColourMode::DIRECT;
+    if (colours >= 256) return ColourMode::INDEXED;
+    return own;
+}
+
+std::string_view colour_mode_name(ColourMode mode) {
+    switch (mode) {
+        case ColourMode::MONO: return "mono";
+        case ColourMode::EIGHT: return "8";
+        case ColourMode::SIXTEEN: return "16";
+        case ColourMode::INDEXED: return "256";
+        case ColourMode::DIRECT: return "direct";
+    }
+    return "?";
+}
+
+ScreenKind screen_kind(uint8_t bios_mode) {
+    if (bios_mode == 7) return ScreenKind::MONOCHROME;
+    if (bios_mode == 0 || bios_mode == 2) return ScreenKind::GREY;
+    return ScreenKind::COLOUR;
+}
+
+int luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 255; }
+
+int nearest_256(Rgb c) {
+    const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);
+    int best = 16 + 36 * r + 6 * g + b;
+    int best_distance = distance(c, CUBE[r], CUBE[g], CUBE[b]);
+    for (int i = 0; i < 24; ++i) {
+        const int v = 8 + 10 * i;
+        if (int d = distance(c, v, v, v); d < best_distance) {
+            best = 232 + i;
+            best_distance = d;
+        }
+    }
+    return best;
+}
+
+Look look_of(uint8_t a, const LookSetting& s) {
+    Look l;
+    if (s.kind == ScreenKind::MONOCHROME) {
+        // The monochrome adapter: underline (foreground 1), bright (bit 3),
+        // reverse (70h), nothing shown (00h, 08h, 80h, 88h), blink (bit 7).
+        const bool reverse = (a & 0x77) == 0x70, bright = (a & 0x08) && !reverse;
+        l.blank = (a & 0x77) == 0;
+        l.underline = !reverse && (a & 0x07) == 0x01;
+        l.blink = s.blink && (a & 0x80);
+        switch (s.colours) {
+            case ColourMode::MONO:
+            case ColourMode::EIGHT:
+            case ColourMode::SIXTEEN:
+                l.reverse = reverse;
+                l.bold = bright;
+                if (s.colours != ColourMode::MONO) l.fg = 7, l.bg = 0;
+                break;
+            case ColourMode::INDEXED:
+            case ColourMode::DIRECT: {
+                const Rgb glow = MONOCHROME_SHADES[bright ? 2 : 1], dark = MONOCHROME_SHADES[0];
+                l.fg_rgb = reverse ? dark : glow;
+                l.bg_rgb = reverse ? glow : dark;
+                l.rgb = s.colours == ColourMode::DIRECT;
+                if (!l.rgb) l.fg = nearest_256(l.fg_rgb), l.bg = nearest_256(l.bg_rgb);
+                break;
+            }
+        }
+        if (!l.rgb) l.fg_rgb = l.bg_rgb = {};
+        return l;
+    }
+
+    int fg = a & 0x0F, bg = a >> 4;
+    if (s.blink) {
+        l.blink = bg & 8;
+        bg &= 7;
+    }
+    Rgb fg_colour = ADAPTER_PALETTE[fg], bg_colour = ADAPTER_PALETTE[bg];
+    if (s.kind == ScreenKind::GREY) {
+        fg_colour = grey_of(fg_colour);
+        bg_colour = grey_of(bg_colour);
+    }
+    switch (s.colours) {
+        case ColourMode::MONO: {
+            const bool blink = l.blink;
+            l = brightness_look(fg, fg_colour, bg_colour);
+            l.blink = blink;
+            break;
+        }
+        case ColourMode::EIGHT:
+            l.fg = TERMINAL_COLOUR[fg & 7];
+            l.bg = TERMINAL_COLOUR[bg & 7];
+            l.bold = fg & 8;
+            break;
+        case ColourMode::SIXTEEN:
+            l.fg = TERMINAL_COLOUR[fg];
+            l.bg = TERMINAL_COLOUR[bg];
+            break;
+        case ColourMode::INDEXED:
+            l.fg = nearest_256(fg_colour);
+            l.bg = nearest_256(bg_colour);
+            break;
+        case ColourMode::DIRECT:
+            l.rgb = true;
+            l.fg_rgb = fg_colour;
+            l.bg_rgb = bg_colour;
+            break;
+    }
+    return l;
+}
+
+}  // namespace vyx::host
