@@ -5,7 +5,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux locales)
+          libncurses-dev tmux locales
+          libpng-dev libfreetype-dev fonts-pc)
 
 missing=()
 for p in "${packages[@]}"; do
