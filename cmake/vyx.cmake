@@ -2,8 +2,15 @@
 # switch, and a library helper that takes a folder's sources.
 
 function(vyx_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${VYX_WERROR}>:-Werror>)
 endfunction()
+
+# The public headers: include/vyx/ in the source tree, the generated version
+# header in the build tree; both are reached as "vyx/<name>.h".
+configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in ${PROJECT_BINARY_DIR}/include/vyx/version.h @ONLY)
+add_library(vyx_headers INTERFACE)
+target_include_directories(vyx_headers INTERFACE
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
 
 if(VYX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -18,6 +25,6 @@ function(vyx_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC vyx_headers ${ARG_DEPS})
   vyx_warnings(${name})
 endfunction()

@@ -4,21 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "vyx/base.h"
+
 namespace vyx::pc {
 
-// A real-mode far address. The linear address is segment * 16 + offset,
-// taken modulo 1 MiB; arithmetic on a far address changes the offset only,
-// in 16-bit unsigned arithmetic, as on an 8086.
-struct FarPtr {
-    uint16_t seg = 0;
-    uint16_t off = 0;
-
-    constexpr uint32_t linear() const { return ((uint32_t(seg) << 4) + off) & 0xFFFFF; }
-    constexpr FarPtr operator+(unsigned bytes) const {
-        return {seg, static_cast<uint16_t>(off + bytes)};
-    }
-    constexpr bool operator==(const FarPtr&) const = default;
-};
+// FarPtr, the real-mode far address, is declared in the public base header.
 
 constexpr uint32_t MEMORY_SIZE = 1u << 20;
 

@@ -130,7 +130,7 @@ bool cursor_cell(FarPtr& at) {
 // Puts the software cursor where it belongs: the cell it covered back when
 // it moves or hides, the marked cell at its new place.
 void update_cursor(bool redraw = false) {
-    FarPtr at;
+    FarPtr at{};
     bool shows = cursor_cell(at);
     // Still in place: nothing to do, even when the program has written over
     // the marked cell (the driver does not look; that cell comes back later).

@@ -115,7 +115,7 @@ constexpr uint8_t MODE_SHIFT = 1, MODE_MASK = 7, MODE_SQUARE_WAVE = 3;
 
 // Port 61h bits.
 constexpr uint8_t GATE_2 = 0x01;      // timer 2 counts
-constexpr uint8_t SPEAKER = 0x02;     // timer 2's output drives the speaker
+[[maybe_unused]] constexpr uint8_t SPEAKER = 0x02;  // timer 2's output drives the speaker (no sound is made)
 constexpr uint8_t REFRESH = 0x10;     // toggles with every memory refresh request
 constexpr uint8_t OUTPUT_2 = 0x20;    // timer 2's output level
 constexpr uint8_t WRITABLE_61 = 0x0F; // bits a program sets; the rest are status

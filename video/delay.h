@@ -1,10 +1,3 @@
-// Busy-wait delays: BIOS timer ticks, and a short pause timed by timer channel 2.
+// The screen layer's declarations live in the public header.
 #pragma once
-#include <cstdint>
-
-namespace vyx {
-
-void tick_delay(uint16_t ticks);
-void pit_delay(int count);
-
-}  // namespace vyx
+#include "vyx/video.h"

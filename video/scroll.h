@@ -1,9 +1,3 @@
-// Scrolling a screen rectangle by whole rows.
+// The screen layer's declarations live in the public header.
 #pragma once
-
-namespace vyx {
-
-// n > 0 moves the contents down, n < 0 up; uncovered rows are blank in fg/bg.
-int qscroll(int top, int left, int bottom, int right, int fg, int bg, int n);
-
-}  // namespace vyx
+#include "vyx/video.h"

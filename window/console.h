@@ -1,17 +1,5 @@
-// Capture of console output into the top window.
+// Console capture is declared in the window layer's public header; its
+// handler takes the PC's register block.
 #pragma once
-#include "pc/memory.h"
 #include "pc/regs.h"
-
-namespace vyx {
-
-extern pc::FarPtr con_prev;  // the interrupt 29h handler found by con_hook
-
-int con_hook();
-void con_unhook();
-// The interrupt 29h handler: the character in AL.
-void con_handler(pc::Regs& r);
-// 1 handled (written or dropped); -1 no window, pass it on.
-int con_putc(int ch);
-
-}  // namespace vyx
+#include "vyx/window.h"

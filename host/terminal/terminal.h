@@ -73,7 +73,6 @@ class Terminal : public pc::Host {
     // Mouse reports wait here while a release is held back.
     std::deque<TermEvent> mouse_queue_;
     unsigned buttons_down_ = 0;
-    bool release_held_ = false;     // the front of the queue waits for the program
     bool mouse_looked_at_ = false;  // the program has polled the mouse since the last press
     uint64_t press_time_ = 0;
 };

@@ -86,7 +86,10 @@ class BarCommand : public DemoTest, public ::testing::WithParamInterface<Param> 
 };
 
 TEST_P(BarCommand, IsEnteredAndLeftWithTheScreenAsBefore) {
-    const auto& [command, variant] = GetParam();
+    // Named references, not a structured binding: the check below captures
+    // them, which clang 14 does not allow for bindings.
+    const auto& command = std::get<0>(GetParam());
+    const auto& variant = std::get<1>(GetParam());
     power(variant.adapter, variant.mouse);
     Driver& d = driver();
     skip_introduction(d);

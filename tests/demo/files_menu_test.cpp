@@ -218,27 +218,26 @@ TEST_F(FilesMenu, QuickReferenceShowsTheFileAndThenTheClosingMessage) {
     EXPECT_EQ(run_program(), 0);
 }
 
-// The operations the library's public headers declare in its namespace:
+// The operations the library's public headers declare, as C++ sees them:
 // each name that opens a declaration's parameter list.
 std::set<std::string> public_operations() {
-    const fs::path root = VYX_SOURCE_DIR;
-    std::vector<fs::path> headers = {root / "window/window.h", root / "window/console.h",
-                                     root / "menu/menu.h"};
-    for (const char* folder : {"video", "input"})
-        for (const auto& entry : fs::directory_iterator(root / folder))
-            if (entry.path().extension() == ".h") headers.push_back(entry.path());
+    const fs::path root = fs::path(VYX_SOURCE_DIR) / "include/vyx";
+    std::vector<fs::path> headers;
+    for (const char* layer : {"video.h", "window.h", "input.h", "menu.h"}) headers.push_back(root / layer);
     static const std::regex declaration(
-        R"(^\s*(?:(?:inline|constexpr|extern)\s+)*[A-Za-z_][\w:<>]*[\s*&]+(\w+)\s*\()");
+        R"(^\s*(?:(?:inline|constexpr|extern|VYX_INLINE)\s+)*[A-Za-z_][\w:<>]*[\s*&]+(\w+)\s*\()");
     std::set<std::string> names;
     for (const fs::path& header : headers) {
         std::ifstream in(header);
         std::string line;
-        bool in_library = false;  // not in a private namespace
+        bool c_only = false;  // in the #else branch of an #ifdef __cplusplus
         while (std::getline(in, line)) {
-            if (line.rfind("namespace ", 0) == 0) in_library = line == "namespace vyx {";
+            if (line.rfind("#ifdef __cplusplus", 0) == 0) c_only = false;
+            if (line.rfind("#else", 0) == 0) c_only = true;
+            if (line.rfind("#endif", 0) == 0) c_only = false;
             line = line.substr(0, line.find("//"));
             std::smatch match;
-            if (in_library && std::regex_search(line, match, declaration) && match[1] != "void")
+            if (!c_only && std::regex_search(line, match, declaration) && match[1] != "void")
                 names.insert(match[1]);
         }
     }

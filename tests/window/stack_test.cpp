@@ -10,7 +10,7 @@ namespace vyx::testing {
 namespace {
 
 Window rect(int top, int left, int bottom, int right, int page = 0) {
-    Window w;
+    Window w{};
     w.top = static_cast<int16_t>(top);
     w.left = static_cast<int16_t>(left);
     w.bottom = static_cast<int16_t>(bottom);

@@ -1,0 +1,11 @@
+/* The VYX library as a program includes it, in C or in C++: every layer. */
+#ifndef VYX_VYX_H
+#define VYX_VYX_H
+
+#include "input.h"
+#include "menu.h"
+#include "vyx/version.h"
+#include "video.h"
+#include "window.h"
+
+#endif
