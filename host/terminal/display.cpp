@@ -160,9 +160,8 @@ void Display::read_terminal() {
     int colours = tigetnum("colors");
     if (c.setaf_template.empty() || c.setab_template.empty()) colours = -1;
     const bool direct = tigetflag("RGB") == 1 || tigetnum("RGB") > 0;
-    const char* setting = std::getenv("VYX_PALETTE");
-    if (setting == nullptr) setting = "terminal";  // TEMPORARY: until the palette tests land
-    colour_mode_ = choose_colour_mode(colours, direct, std::getenv("COLORTERM"), setting);
+    colour_mode_ = choose_colour_mode(colours, direct, std::getenv("COLORTERM"),
+                                      std::getenv("VYX_PALETTE"));
 }
 
 // ---------------------------------------------------------------- the tables
@@ -525,6 +524,8 @@ void Display::place_cursor(int row, int col, bool visible, uint8_t shape_start,
     if (!visible) {
         if (cursor_visible_now_ != 0) frame_ += caps_.civis;
         cursor_visible_now_ = 0;
+        // A terminal that cannot hide its cursor gets it out of the way.
+        if (caps_.civis.empty()) move_to(term_rows_ - 1, term_cols_ - 1);
         return;
     }
     const int style = cursor_style(static_cast<uint16_t>(shape_start << 8 | shape_end), height);

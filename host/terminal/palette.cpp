@@ -120,8 +120,9 @@ Look look_of(uint8_t a, const LookSetting& s) {
     if (s.kind == ScreenKind::MONOCHROME) {
         // The monochrome adapter: underline (foreground 1), bright (bit 3),
         // reverse (70h), nothing shown (00h, 08h, 80h, 88h), blink (bit 7).
-        const bool reverse = (a & 0x77) == 0x70, bright = (a & 0x08) && !reverse;
+        const bool reverse = (a & 0x77) == 0x70;
         l.blank = (a & 0x77) == 0;
+        const bool bright = (a & 0x08) && !reverse && !l.blank;
         l.underline = !reverse && (a & 0x07) == 0x01;
         l.blink = s.blink && (a & 0x80);
         switch (s.colours) {

@@ -52,7 +52,7 @@ TEST_F(Example, EveryCommandThenQuit) {
     EXPECT_TRUE(eventually([&] {
         Pane pane = t.cells();
         return !shows(t, " Blue ") && pane.size() > 12 && pane[12].size() > 70 &&
-               pane[12][70].bg == TERMINAL_COLOUR[2];
+               pane[12][70].bg == ADAPTER_256[2];
     })) << t.text();
 
     // A click on the bar's label opens the pick list; the third city is chosen.
@@ -64,7 +64,7 @@ TEST_F(Example, EveryCommandThenQuit) {
     ASSERT_GT(pane.size(), 6u);
     ASSERT_GT(pane[6].size(), 50u);
     for (int col = 30; col <= 50; ++col) {
-        EXPECT_EQ(pane[6][col].bg, TERMINAL_COLOUR[7]) << "column " << col + 1;
+        EXPECT_EQ(pane[6][col].bg, ADAPTER_256[7]) << "column " << col + 1;
         EXPECT_FALSE(pane[6][col].blink) << "column " << col + 1;
     }
     t.send_keys("Down Down Enter");

@@ -12,12 +12,21 @@ namespace vyx::testing {
 
 // The PC's colour numbers as the terminal's.
 constexpr int TERMINAL_COLOUR[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The adapter's colours (brown, not dark yellow) as 24-bit colours, and the
+// nearest of the 256-colour terminal's cube and grey ramp to each: what a
+// terminal with direct colour, or 256 colours, shows.
+constexpr int ADAPTER_RGB[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                 0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr int ADAPTER_256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+                                 240, 63, 83, 87, 203, 207, 227, 231};
 
 // A script for the session: the program's line, then the shell records how the
 // program ended and the terminal's modes, and stays.
 inline std::string script(const std::string& run, const std::string& term = "tmux-256color",
                           const std::string& locale = "C.UTF-8") {
-    return "export TERM=" + term + " LC_ALL=" + locale + "\n" + run +
+    // Colour settings of the test's own environment must not reach the program.
+    return "export TERM=" + term + " LC_ALL=" + locale + "\nunset COLORTERM VYX_PALETTE\n" + run +
            "\necho $? > status\nstty -a > stty\necho SHELL-BACK\nsleep 60";
 }
 

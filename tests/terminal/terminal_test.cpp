@@ -24,24 +24,60 @@ namespace {
 
 const std::string PROBE = VYX_BINARY_DIR "/tests/terminal/terminal_probe";
 
-// How the terminal should show one emulated cell.
+// How the terminal should show one emulated cell: terminal colour numbers,
+// or 24-bit colours where `fg_rgb` is set.
 struct Look {
     char32_t glyph;
     int fg, bg;
     bool bold = false, underline = false, blink = false, reverse = false;
+    int fg_rgb = -1, bg_rgb = -1;
+    bool blank = false;  // no glyph shown
 };
 
-Look colour_look(uint16_t cell, bool blink_mode, bool sixteen) {
+// The colours a terminal gets.
+enum class Palette { EIGHT, SIXTEEN, INDEXED, DIRECT, MONO };
+
+// A terminal without colour: the paper of each background colour, from
+// black to light (normal, underlined, reversed and underlined, reversed).
+enum Paper { PLAIN, RULED, DARK_REVERSE, REVERSE };
+constexpr Paper PAPER[16] = {PLAIN,        RULED,        DARK_REVERSE, DARK_REVERSE,
+                             RULED,        DARK_REVERSE, DARK_REVERSE, REVERSE,
+                             DARK_REVERSE, DARK_REVERSE, REVERSE,      REVERSE,
+                             DARK_REVERSE, REVERSE,      REVERSE,      REVERSE};
+
+Look colour_look(uint16_t cell, bool blink_mode, Palette palette) {
     auto ch = static_cast<uint8_t>(cell), a = static_cast<uint8_t>(cell >> 8);
-    Look l{host::cp437_to_unicode(ch), TERMINAL_COLOUR[a & 15], TERMINAL_COLOUR[a >> 4]};
+    int fg = a & 15, bg = a >> 4;
+    Look l{host::cp437_to_unicode(ch), 7, 0};
     if (blink_mode) {
-        l.blink = a & 0x80;
-        l.bg = TERMINAL_COLOUR[(a >> 4) & 7];
+        l.blink = bg & 8;
+        bg &= 7;
     }
-    if (!sixteen) {
-        l.bold = a & 0x08;
-        l.fg = TERMINAL_COLOUR[a & 7];
-        l.bg = TERMINAL_COLOUR[(a >> 4) & 7];
+    switch (palette) {
+        case Palette::SIXTEEN:
+            l.fg = TERMINAL_COLOUR[fg];
+            l.bg = TERMINAL_COLOUR[bg];
+            break;
+        case Palette::EIGHT:
+            l.bold = fg & 8;
+            l.fg = TERMINAL_COLOUR[fg & 7];
+            l.bg = TERMINAL_COLOUR[bg & 7];
+            break;
+        case Palette::INDEXED:
+            l.fg = ADAPTER_256[fg];
+            l.bg = ADAPTER_256[bg];
+            break;
+        case Palette::DIRECT:
+            l.fg_rgb = ADAPTER_RGB[fg];
+            l.bg_rgb = ADAPTER_RGB[bg];
+            break;
+        case Palette::MONO:
+            l.bold = fg & 8;
+            l.underline = PAPER[bg] == RULED || PAPER[bg] == DARK_REVERSE;
+            l.reverse = PAPER[bg] == DARK_REVERSE || PAPER[bg] == REVERSE;
+            l.blank = fg == bg;
+            if (l.blank) l.glyph = U' ';
+            break;
     }
     return l;
 }
@@ -57,8 +93,13 @@ std::string compare(const PaneCell& got, const Look& want) {
     int fg = got.fg < 0 ? 7 : got.fg, bg = got.bg < 0 ? 0 : got.bg;
     std::string d;
     if (got.glyph != want.glyph) d += " glyph U+" + hex(got.glyph) + " not U+" + hex(want.glyph);
-    if (fg != want.fg) d += " fg " + std::to_string(fg) + " not " + std::to_string(want.fg);
-    if (bg != want.bg) d += " bg " + std::to_string(bg) + " not " + std::to_string(want.bg);
+    if (want.fg_rgb >= 0 || got.fg_rgb >= 0) {
+        if (got.fg_rgb != want.fg_rgb) d += " fg #" + hex(got.fg_rgb) + " not #" + hex(want.fg_rgb);
+        if (got.bg_rgb != want.bg_rgb) d += " bg #" + hex(got.bg_rgb) + " not #" + hex(want.bg_rgb);
+    } else {
+        if (fg != want.fg) d += " fg " + std::to_string(fg) + " not " + std::to_string(want.fg);
+        if (bg != want.bg) d += " bg " + std::to_string(bg) + " not " + std::to_string(want.bg);
+    }
     if (got.bold != want.bold) d += want.bold ? " not bold" : " bold";
     if (got.underline != want.underline) d += want.underline ? " not underlined" : " underlined";
     if (got.blink != want.blink) d += want.blink ? " not blinking" : " blinking";
@@ -71,7 +112,8 @@ struct ScreenCase {
     const char* term;
     const char* args;
     int cols, rows;
-    bool blink, sixteen;
+    bool blink;
+    Palette palette;
     const char* locale = "C.UTF-8";
     const char* env = "";  // settings before the probe's command line
 };
@@ -96,9 +138,9 @@ std::string screen_differences(const TmuxSession& t, const ScreenCase& c) {
     for (int i = 0; i < c.rows * c.cols && shown < 6; ++i) {
         uint16_t cell = pattern_cell(i);
         int row = i / c.cols, col = (i % c.cols) * width;
-        Look want = colour_look(cell, c.blink, c.sixteen);
+        Look want = colour_look(cell, c.blink, c.palette);
         const bool ascii = std::string(c.locale) == "C";
-        if (ascii) want.glyph = ascii_terminal_glyph(static_cast<uint8_t>(cell));
+        if (ascii && !want.blank) want.glyph = ascii_terminal_glyph(static_cast<uint8_t>(cell));
         for (int k = 0; k < width; ++k) {
             Look part = want;
             if (ascii && part.glyph == 0) continue;
@@ -126,13 +168,32 @@ class TerminalHost : public ::testing::Test {
 
 TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
     const ScreenCase cases[] = {
-        {"80 x 25, bit 7 blinks", "tmux-256color", "screen", 80, 25, true, true},
-        {"80 x 25, bright backgrounds", "tmux-256color", "screen bright", 80, 25, false, true},
-        {"8-colour terminal", "screen", "screen", 80, 25, true, false},
-        {"40 columns at double width", "tmux-256color", "screen40", 40, 25, true, true},
-        {"50 rows", "tmux-256color", "font8x8", 80, 50, true, true},
-        {"43 rows", "tmux-256color", "font8x8", 80, 43, true, true, "C.UTF-8", "VYX_ADAPTER=ega "},
-        {"locale without UTF-8", "tmux-256color", "screen", 80, 25, true, true, "C"},
+        {"80 x 25, bit 7 blinks", "tmux-256color", "screen", 80, 25, true, Palette::SIXTEEN,
+         "C.UTF-8", "VYX_PALETTE=terminal "},
+        {"80 x 25, bright backgrounds", "tmux-256color", "screen bright", 80, 25, false,
+         Palette::SIXTEEN, "C.UTF-8", "VYX_PALETTE=terminal "},
+        {"8-colour terminal", "screen", "screen", 80, 25, true, Palette::EIGHT},
+        {"xterm: 8 colours", "xterm", "screen", 80, 25, true, Palette::EIGHT},
+        {"40 columns at double width", "tmux-256color", "screen40", 40, 25, true,
+         Palette::INDEXED},
+        {"50 rows", "tmux-256color", "font8x8", 80, 50, true, Palette::INDEXED},
+        {"43 rows", "tmux-256color", "font8x8", 80, 43, true, Palette::INDEXED, "C.UTF-8",
+         "VYX_ADAPTER=ega "},
+        {"locale without UTF-8", "tmux-256color", "screen", 80, 25, true, Palette::SIXTEEN, "C",
+         "VYX_PALETTE=terminal "},
+        {"256 colours: the adapter's palette", "xterm-256color", "screen", 80, 25, true,
+         Palette::INDEXED},
+        {"256 colours, bright backgrounds", "xterm-256color", "screen bright", 80, 25, false,
+         Palette::INDEXED},
+        {"direct colour said by COLORTERM", "xterm-256color", "screen", 80, 25, true,
+         Palette::DIRECT, "C.UTF-8", "COLORTERM=truecolor "},
+        {"direct colour asked for", "tmux-256color", "screen bright", 80, 25, false,
+         Palette::DIRECT, "C", "VYX_PALETTE=direct "},
+        {"direct colour refused for the terminal's own", "xterm-256color", "screen", 80, 25,
+         true, Palette::SIXTEEN, "C.UTF-8", "COLORTERM=24bit VYX_PALETTE=terminal "},
+        {"monochrome terminal", "vt100", "screen", 80, 25, true, Palette::MONO},
+        {"monochrome terminal, bright backgrounds", "vt100", "screen bright", 80, 25, false,
+         Palette::MONO, "C", "COLORTERM=truecolor "},
     };
     for (const ScreenCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,11 +218,10 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
 }
 
 TEST_F(TerminalHost, MonochromeAdapterShowsItsAttributes) {
-    TmuxSession t(80, 25, script("VYX_ADAPTER=mda " + PROBE + " mda"));
     // Attributes 07 normal, 01 underline, 09 bright underline, 0F bright,
     // 70 reverse, 87 blinking, 00 nothing shown, F0 blinking reverse.
     struct Want {
-        bool underline, bold, reverse, blink;
+        bool underline, bright, reverse, blink;
         char32_t glyph;
     };
     const Want wants[] = {
@@ -170,27 +230,65 @@ TEST_F(TerminalHost, MonochromeAdapterShowsItsAttributes) {
         {false, false, true, false, U'M'},  {false, false, false, true, U'M'},
         {false, false, false, false, U' '}, {false, false, true, true, U'M'},
     };
-    std::string diff;
-    bool same = eventually(
-        [&] {
-            Pane pane = t.cells();
-            diff.clear();
-            for (int i = 0; i < 8; ++i) {
-                const Want& w = wants[i];
-                Look look{w.glyph, 7, 0, w.bold, w.underline, w.blink, w.reverse};
-                const PaneCell& got = pane.empty() || static_cast<int>(pane[0].size()) <= i * 4
-                                          ? PaneCell{}
-                                          : pane[0][i * 4];
-                std::string d = compare(got, look);
-                if (!d.empty()) diff += "cell " + std::to_string(i * 4) + ":" + d + "\n";
-            }
-            return diff.empty();
-        },
-        5);
-    EXPECT_TRUE(same) << diff;
-    EXPECT_EQ(t.format("#{cursor_flag}"), "0") << "the cursor shape hides it";
-    t.send_keys("x");
-    expect_terminal_restored(t, "after the monochrome screen");
+    // The adapter's own look is green on black: normal, bright, and black
+    // on green for reverse; the terminal's own colours and a terminal
+    // without colour show bold and reverse instead.
+    struct Case {
+        const char* name;
+        const char* term;
+        const char* env;
+        Palette palette;
+    };
+    const Case cases[] = {
+        {"the terminal's own colours", "tmux-256color", "VYX_ADAPTER=mda VYX_PALETTE=terminal ",
+         Palette::SIXTEEN},
+        {"256 colours", "tmux-256color", "VYX_ADAPTER=mda ", Palette::INDEXED},
+        {"direct colour", "xterm-256color", "VYX_ADAPTER=mda COLORTERM=truecolor ",
+         Palette::DIRECT},
+        {"monochrome terminal", "vt100", "VYX_ADAPTER=mda ", Palette::MONO},
+        {"mode 7 on the VGA", "tmux-256color", "VYX_ADAPTER=vga ", Palette::INDEXED},
+    };
+    constexpr int GLOW_256[2] = {34, 120}, GLOW_RGB[2] = {0x20B020, 0x80FF80};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession t(80, 25, script(c.env + PROBE + " mda", c.term));
+        std::string diff;
+        bool same = eventually(
+            [&] {
+                Pane pane = t.cells();
+                diff.clear();
+                for (int i = 0; i < 8; ++i) {
+                    const Want& w = wants[i];
+                    Look look{w.glyph, 7, 0, false, w.underline, w.blink};
+                    if (c.palette == Palette::INDEXED) {
+                        look.fg = w.reverse ? 16 : GLOW_256[w.bright];
+                        look.bg = w.reverse ? GLOW_256[0] : 16;
+                    } else if (c.palette == Palette::DIRECT) {
+                        look.fg_rgb = w.reverse ? 0 : GLOW_RGB[w.bright];
+                        look.bg_rgb = w.reverse ? GLOW_RGB[0] : 0;
+                    } else {
+                        look.bold = w.bright;
+                        look.reverse = w.reverse;
+                    }
+                    const PaneCell& got =
+                        pane.empty() || static_cast<int>(pane[0].size()) <= i * 4
+                            ? PaneCell{}
+                            : pane[0][i * 4];
+                    std::string d = compare(got, look);
+                    if (!d.empty()) diff += "cell " + std::to_string(i * 4) + ":" + d + "\n";
+                }
+                return diff.empty();
+            },
+            5);
+        EXPECT_TRUE(same) << diff;
+        // A VT100 cannot hide its cursor: it waits in the corner.
+        if (std::string(c.term) == "vt100")
+            EXPECT_EQ(t.format("#{cursor_x} #{cursor_y}"), "79 24");
+        else
+            EXPECT_EQ(t.format("#{cursor_flag}"), "0") << "the cursor shape hides it";
+        t.send_keys("x");
+        expect_terminal_restored(t, "after the monochrome screen");
+    }
 }
 
 TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
@@ -280,11 +378,12 @@ TEST_F(TerminalHost, MouseReportsMoveThePointerAndCountPresses) {
 
     t.send_bytes("\x1b[<35;20;6M");  // motion to column 20, row 6 (1-based)
     EXPECT_TRUE(eventually([&] { return logged("at 6 20"); })) << t.file("mouse.log");
-    // The driver's cursor shows there: the cell's colours are inverted.
+    // The driver's cursor shows there: the cell's colours are inverted
+    // (light grey paper, in the adapter's palette).
     EXPECT_TRUE(eventually(
         [&] {
             Pane pane = t.cells();
-            return pane.size() > 5 && pane[5].size() > 19 && pane[5][19].bg == 7;
+            return pane.size() > 5 && pane[5].size() > 19 && pane[5][19].bg == ADAPTER_256[7];
         },
         3))
         << "no pointer drawn at row 6, column 20";
@@ -458,7 +557,7 @@ TEST_F(TerminalHost, ABusyProgramStillGetsFrames) {
 }
 
 TEST_F(TerminalHost, SmallTerminalShowsTheSizeNeededAndResizeRedraws) {
-    const ScreenCase screen{"80 x 25", "tmux-256color", "screen", 80, 25, true, true};
+    const ScreenCase screen{"80 x 25", "tmux-256color", "screen", 80, 25, true, Palette::INDEXED};
     TmuxSession t(80, 25, script(PROBE + " screen"));
     ASSERT_TRUE(eventually([&] { return screen_differences(t, screen).empty(); }, 5)) << t.text();
     t.resize(60, 20);

@@ -48,10 +48,12 @@ inline bool eventually(const std::function<bool()>& done, double seconds = 10) {
 }
 
 // A cell of the terminal as tmux holds it; colours are terminal colour
-// numbers, -1 for the terminal's default.
+// numbers, -1 for the terminal's default, or 24-bit colours (0xRRGGBB; -1
+// when the colour is not one).
 struct PaneCell {
     char32_t glyph = U' ';
     int fg = -1, bg = -1;
+    int fg_rgb = -1, bg_rgb = -1;
     bool bold = false, underline = false, blink = false, reverse = false;
 };
 using Pane = std::vector<std::vector<PaneCell>>;
@@ -122,7 +124,14 @@ inline Pane parse_pane(const std::string& text) {
             else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
                 (v == 38 ? style.fg : style.bg) = p[k + 2];
                 k += 2;
+            } else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+                (v == 38 ? style.fg_rgb : style.bg_rgb) = p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4];
+                k += 4;
+                continue;
             }
+            // A colour number replaces a 24-bit colour of the same side.
+            if ((v >= 30 && v <= 39) || (v >= 90 && v <= 97) || v == 38) style.fg_rgb = -1;
+            if ((v >= 40 && v <= 49) || (v >= 100 && v <= 107) || v == 48) style.bg_rgb = -1;
         }
     };
     while (i < text.size()) {

@@ -6,7 +6,7 @@
 //   terminal_probe screen40         the test pattern in 40 x 25
 //   terminal_probe font8x8          the test pattern with the 8x8 font: 80 x 50 on the
 //                                   VGA, 80 x 43 on the EGA
-//   terminal_probe mda              monochrome attributes; a key ends it
+//   terminal_probe mda              monochrome attributes in mode 7; a key ends it
 //   terminal_probe keys LOG N [T]   logs N keystrokes (BIOS words in hex); with T, first
 //                                   logs "waiting" and reads no key for T timer ticks
 //   terminal_probe mouse LOG        logs pointer cells, presses and releases; a key ends it
@@ -108,6 +108,7 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (mode == "mda") {
+        int10(0x0007);  // the monochrome mode, on any adapter that has it
         static const uint8_t attrs[] = {0x07, 0x01, 0x09, 0x0F, 0x70, 0x87, 0x00, 0xF0};
         for (int i = 0; i < 8; ++i)
             for (int k = 0; k < 4; ++k)
