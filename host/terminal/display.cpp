@@ -421,7 +421,7 @@ void Display::draw() {
     l.term_cols = term_cols_;
     l.blink = d.blink;
     const bool mda = pc::powered() && pc::config().adapter == pc::Adapter::MDA;
-    l.kind = mda ? ScreenKind::MONOCHROME : screen_kind(d.mode);
+    l.kind = screen_kind(d.mode, mda);
     const int width = l.cols <= 40 ? 2 : 1;
 
     FrameInfo info;
@@ -506,7 +506,7 @@ void Display::draw() {
                              col < v.cols;
         uint16_t shape = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE)) : 0;
         int height = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT)) : 16;
-        if (l.kind == ScreenKind::MONOCHROME && mda)
+        if (mda)
             height = 14;
         else if (pc::powered() && pc::config().adapter == pc::Adapter::CGA)
             height = 8;

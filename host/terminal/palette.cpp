@@ -1,5 +1,7 @@
 #include "host/terminal/palette.h"
 
+#include "render/palette.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -57,16 +59,26 @@ Look brightness_look(int fg, Rgb fg_colour, Rgb bg_colour) {
 
 }  // namespace
 
-const std::array<Rgb, 16> ADAPTER_PALETTE = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-}};
+namespace {
 
-// A green phosphor: dark, the normal glow and the bright one.
-const std::array<Rgb, 3> MONOCHROME_SHADES = {{
-    {0x00, 0x00, 0x00}, {0x20, 0xB0, 0x20}, {0x80, 0xFF, 0x80}}};
+constexpr Rgb rgb(uint32_t c) {
+    return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
+
+constexpr std::array<Rgb, 16> adapter_palette() {
+    std::array<Rgb, 16> p{};
+    for (size_t i = 0; i < 16; ++i) p[i] = rgb(render::COLOUR_PALETTE[i]);
+    return p;
+}
+
+}  // namespace
+
+// The same colours as the screenshots, so the terminal and a picture agree.
+const std::array<Rgb, 16> ADAPTER_PALETTE = adapter_palette();
+const std::array<Rgb, 3> MDA_SHADES = {
+    {rgb(0), rgb(render::MDA_GREEN.normal), rgb(render::MDA_GREEN.intense)}};
+const std::array<Rgb, 3> MONOCHROME_SHADES = {
+    {rgb(0), rgb(render::VGA_GREY.normal), rgb(render::VGA_GREY.intense)}};
 
 ColourMode choose_colour_mode(int colours, bool direct_in_terminfo, const char* colorterm,
                               const char* setting) {
@@ -93,7 +105,8 @@ std::string_view colour_mode_name(ColourMode mode) {
     return "?";
 }
 
-ScreenKind screen_kind(uint8_t bios_mode) {
+ScreenKind screen_kind(uint8_t bios_mode, bool mda) {
+    if (mda) return ScreenKind::MDA;
     if (bios_mode == 7) return ScreenKind::MONOCHROME;
     if (bios_mode == 0 || bios_mode == 2) return ScreenKind::GREY;
     return ScreenKind::COLOUR;
@@ -117,7 +130,7 @@ int nearest_256(Rgb c) {
 
 Look look_of(uint8_t a, const LookSetting& s) {
     Look l;
-    if (s.kind == ScreenKind::MONOCHROME) {
+    if (s.kind == ScreenKind::MDA || s.kind == ScreenKind::MONOCHROME) {
         // The monochrome adapter: underline (foreground 1), bright (bit 3),
         // reverse (70h), nothing shown (00h, 08h, 80h, 88h), blink (bit 7).
         const bool reverse = (a & 0x77) == 0x70;
@@ -135,7 +148,8 @@ Look look_of(uint8_t a, const LookSetting& s) {
                 break;
             case ColourMode::INDEXED:
             case ColourMode::DIRECT: {
-                const Rgb glow = MONOCHROME_SHADES[bright ? 2 : 1], dark = MONOCHROME_SHADES[0];
+                const auto& shades = s.kind == ScreenKind::MDA ? MDA_SHADES : MONOCHROME_SHADES;
+                const Rgb glow = shades[bright ? 2 : 1], dark = shades[0];
                 l.fg_rgb = reverse ? dark : glow;
                 l.bg_rgb = reverse ? glow : dark;
                 l.rgb = s.colours == ColourMode::DIRECT;

@@ -36,14 +36,16 @@ ColourMode choose_colour_mode(int colours, bool direct_in_terminfo, const char* 
 std::string_view colour_mode_name(ColourMode mode);
 
 // What the emulated screen is: a colour text mode, a black-and-white one
-// (modes 0 and 2, shown in greys), or monochrome (mode 7: the monochrome
-// adapter's attributes, in shades of green).
-enum class ScreenKind { COLOUR, GREY, MONOCHROME };
-ScreenKind screen_kind(uint8_t bios_mode);
+// (modes 0 and 2, shown in greys), the monochrome adapter's (green shades)
+// or the monochrome mode of another card (mode 7, grey shades). Both
+// monochrome kinds have the monochrome adapter's attributes.
+enum class ScreenKind { COLOUR, GREY, MDA, MONOCHROME };
+ScreenKind screen_kind(uint8_t bios_mode, bool mda);
 
 // The adapter's 16 text colours (CGA, EGA and VGA alike, brown included).
 extern const std::array<Rgb, 16> ADAPTER_PALETTE;
-// The monochrome display's three shades: off, normal, bright.
+// A monochrome display's three shades: off, normal, bright.
+extern const std::array<Rgb, 3> MDA_SHADES;
 extern const std::array<Rgb, 3> MONOCHROME_SHADES;
 
 // Brightness of a colour, 0 (black) to 1000 (white).

@@ -84,7 +84,7 @@ TEST(Palette, WithoutColourABarStandsOutFromItsItemsAndAWindowFromTheBackdrop) {
 }
 
 TEST(Palette, WithoutColourTheMonochromeAdapterKeepsItsMeaning) {
-    const LookSetting mda{ColourMode::MONO, ScreenKind::MONOCHROME, true};
+    const LookSetting mda{ColourMode::MONO, ScreenKind::MDA, true};
     struct Case {
         uint8_t attribute;
         bool bold, underline, reverse, blink, blank;

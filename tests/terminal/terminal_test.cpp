@@ -230,9 +230,9 @@ TEST_F(TerminalHost, MonochromeAdapterShowsItsAttributes) {
         {false, false, true, false, U'M'},  {false, false, false, true, U'M'},
         {false, false, false, false, U' '}, {false, false, true, true, U'M'},
     };
-    // The adapter's own look is green on black: normal, bright, and black
-    // on green for reverse; the terminal's own colours and a terminal
-    // without colour show bold and reverse instead.
+    // The adapter's own look is green on black (grey on the VGA): normal,
+    // bright, and black on green for reverse; the terminal's own colours and
+    // a terminal without colour show bold and reverse instead.
     struct Case {
         const char* name;
         const char* term;
@@ -247,10 +247,14 @@ TEST_F(TerminalHost, MonochromeAdapterShowsItsAttributes) {
          Palette::DIRECT},
         {"monochrome terminal", "vt100", "VYX_ADAPTER=mda ", Palette::MONO},
         {"mode 7 on the VGA", "tmux-256color", "VYX_ADAPTER=vga ", Palette::INDEXED},
+        {"mode 7 on the VGA, direct colour", "tmux-256color", "VYX_ADAPTER=vga VYX_PALETTE=direct ",
+         Palette::DIRECT},
     };
-    constexpr int GLOW_256[2] = {34, 120}, GLOW_RGB[2] = {0x20B020, 0x80FF80};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool vga = std::string(c.env).find("vga") != std::string::npos;
+        const int GLOW_256[2] = {vga ? 248 : 34, vga ? 231 : 83};
+        const int GLOW_RGB[2] = {vga ? 0xAAAAAA : 0x00AA00, vga ? 0xFFFFFF : 0x55FF55};
         TmuxSession t(80, 25, script(c.env + PROBE + " mda", c.term));
         std::string diff;
         bool same = eventually(
