@@ -1,0 +1,105 @@
+// The random-windows shuffle with VYX, for measuring beside the same work
+// done with ncurses + panel (shuffle_ncurses.cpp): framed 7 x 21 windows
+// opened at random places with random colours, then a random one moved to
+// a random place at each step, all drawn from the C library's
+// srand(1)/rand() in the same order as the peer draws them.
+//
+//   bench_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]
+//
+// ROWS is 25 or 50 (the 8-line font on a VGA). headless: the moves alone,
+// nothing shown. terminal: the PC in this terminal, a frame sent after
+// every SHOW_EVERY moves. Under callgrind only the loop of moves is counted
+// (run with --collect-atstart=no). Around the loop the program writes a
+// marker that terminals ignore (an empty OSC string, "ESC ] vyx-bench-start
+// BEL" and "... -end BEL") straight to the terminal, so a harness reading
+// the terminal can count the bytes of the loop alone.
+#include <fcntl.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/headless.h"
+#include "pc/machine.h"
+#include "vyx.h"
+
+namespace {
+
+using namespace vyx;
+
+void marker(int tty, const char* what) {
+    if (tty < 0) return;
+    const std::string text = std::string("\033]vyx-bench-") + what + "\007";
+    if (::write(tty, text.data(), text.size()) < 0) std::perror("marker");
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: bench_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 5) return usage();
+    const int count = std::atoi(argv[1]), wanted_rows = std::atoi(argv[2]);
+    const long moves = std::atol(argv[3]);
+    const long show_every = std::atol(argv[4]);
+    const bool terminal = argc > 5 && std::strcmp(argv[5], "terminal") == 0;
+    if (count < 1 || (wanted_rows != 25 && wanted_rows != 50) || moves < 0 || show_every < 1)
+        return usage();
+
+    host::Headless headless;
+    if (terminal) {
+        setenv("VYX_HOST", "terminal", 1);
+        setenv("VYX_MOUSE", "0", 1);
+        pc::ensure_powered();
+    } else {
+        pc::Config config;
+        config.mouse = false;
+        pc::power_on(headless, config);
+    }
+    const int tty = terminal ? ::open("/dev/tty", O_WRONLY | O_CLOEXEC) : -1;
+
+    if (wanted_rows == 50) set_font_rows(0, 8);
+    int rows = 0, cols = 0;
+    video_query(&rows, &cols);
+    std::srand(1);
+    std::vector<Window*> windows(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int top = std::rand() % (rows - 6) + 1, left = std::rand() % (cols - 20) + 1;
+        const int frame_fg = std::rand() % 15 + 1, frame_bg = std::rand() % 7 + 1;
+        set_frame_colors(frame_fg, frame_bg);
+        const int fg = std::rand() % 16, bg = std::rand() % 8;
+        windows[static_cast<size_t>(i)] = wframe(top, left, top + 6, left + 20, fg, bg);
+        if (windows[static_cast<size_t>(i)] == nullptr) {
+            std::fprintf(stderr, "window %d could not be opened\n", i + 1);
+            return 1;
+        }
+        wprintf(windows[static_cast<size_t>(i)], 3, CENTER, "Window %02d", i + 1);
+    }
+    pc::host().present();
+    pc::reset_stats();
+    marker(tty, "start");
+
+    CALLGRIND_TOGGLE_COLLECT;
+    for (long n = 1; n <= moves; ++n) {
+        const int top = std::rand() % (rows - 6) + 1, left = std::rand() % (cols - 20) + 1;
+        wmove(windows[static_cast<size_t>(std::rand() % count)], top, left);
+        if (n % show_every == 0) pc::host().present();
+    }
+    CALLGRIND_TOGGLE_COLLECT;
+
+    marker(tty, "end");
+    const pc::Stats& s = pc::stats();
+    std::fprintf(stderr, "cells read %.1f written %.1f per move\n",
+                 moves ? double(s.cells_read) / double(moves) : 0.0,
+                 moves ? double(s.cells_written) / double(moves) : 0.0);
+    // The windows stay open: the exit routines close them after the end marker.
+    if (!terminal) pc::power_off();
+    return 0;
+}

@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# VYX beside ncurses + panel on the random-windows shuffle: framed 7 x 21
+# windows on 80 columns, a random one moved to a random place each step, the
+# same srand(1)/rand() sequence in both programs (bench/peer/). Each program
+# runs in a pseudo-terminal of its own (TERM=xterm-256color) under callgrind,
+# which counts only the loop of moves; the bytes of the loop are counted
+# between the markers the programs write around it. One table: instructions
+# and bytes per move, for
+#   VYX headless (no output), VYX terminal with a frame every move and every
+#   100 moves, ncurses refreshing every move (update_panels + doupdate),
+#   composing every move and sending every 100, and both every 100;
+# and the ratios of VYX to the ncurses variant doing the same work; for 5,
+# 20, 80 and 200 windows on 25 and 50 rows.
+#
+#   scripts/bench_peer.sh [build folder]      (default: build)
+#   BENCH_MOVES=500 BENCH_LOCALE=C.UTF-8 BENCH_JOBS=4 BENCH_WINDOWS="5 20 80 200" BENCH_ROWS="25 50"
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+vyx="$build/bench/bench_shuffle_vyx"
+peer="$build/bench/bench_shuffle_ncurses"
+for p in "$vyx" "$peer"; do
+  [ -x "$p" ] || { echo "bench_peer: $p is missing; build it with: cmake --build $build --target $(basename "$p")" >&2; exit 1; }
+done
+command -v valgrind >/dev/null || { echo "bench_peer: valgrind is not installed" >&2; exit 1; }
+
+python3 - "$vyx" "$peer" <<'PY'
+import fcntl, multiprocessing, os, re, select, struct, sys, tempfile, termios
+
+vyx, peer = sys.argv[1], sys.argv[2]
+MOVES = int(os.environ.get("BENCH_MOVES", "500"))
+LOCALE = os.environ.get("BENCH_LOCALE", "C.UTF-8")
+JOBS = int(os.environ.get("BENCH_JOBS", "4"))
+WINDOWS = [int(n) for n in os.environ.get("BENCH_WINDOWS", "5 20 80 200").split()]
+ROWS = [int(n) for n in os.environ.get("BENCH_ROWS", "25 50").split()]
+
+VARIANTS = [  # name, program, arguments after WINDOWS ROWS MOVES
+    ("VYX headless", vyx, ["1", "headless"]),
+    ("VYX term 1", vyx, ["1", "terminal"]),
+    ("VYX term 100", vyx, ["100", "terminal"]),
+    ("nc 1", peer, ["1", "1"]),
+    ("nc 1/100", peer, ["1", "100"]),
+    ("nc 100", peer, ["100", "100"]),
+]
+# VYX's variant against the ncurses one doing the same work.
+RATIOS = [("term 1 / nc 1", "VYX term 1", "nc 1"),
+          ("term 100 / nc 100", "VYX term 100", "nc 100"),
+          ("headless / nc 1/100", "VYX headless", "nc 1/100")]
+START, END = b"\033]vyx-bench-start\007", b"\033]vyx-bench-end\007"
+
+def run(job):
+    name, program, extra, windows, rows = job
+    out = tempfile.NamedTemporaryFile(prefix="vyx_peer_", suffix=".cg", delete=False).name
+    log = out + ".log"
+    args = ["valgrind", "--tool=callgrind", "--collect-atstart=no",
+            f"--callgrind-out-file={out}", f"--log-file={log}",
+            program, str(windows), str(rows), str(MOVES)] + extra
+    pid, fd = os.forkpty()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
+        env = dict(os.environ, TERM="xterm-256color", LC_ALL=LOCALE)
+        env.pop("TMUX", None)
+        os.execvpe(args[0], args, env)
+    data = bytearray()
+    while True:
+        try:
+            chunk = os.read(fd, 65536)
+        except OSError:
+            break
+        if not chunk:
+            break
+        data += chunk
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    instructions = None
+    with open(out) as f:
+        for line in f:
+            m = re.match(r"(summary|totals):\s+(\d+)", line)
+            if m:
+                instructions = int(m.group(2))
+    os.unlink(out)
+    os.unlink(log)
+    a, b = data.find(START), data.find(END)
+    loop_bytes = b - a - len(START) if a >= 0 and b > a else 0
+    if os.waitstatus_to_exitcode(status) != 0 or instructions is None:
+        return job, None, None
+    return job, instructions / MOVES, loop_bytes / MOVES
+
+jobs = [(n, p, e, w, r) for r in ROWS for w in WINDOWS for (n, p, e) in VARIANTS]
+with multiprocessing.Pool(JOBS) as pool:
+    results = pool.map(run, jobs)
+table = {}
+for (name, _, _, w, r), ins, byt in results:
+    table[(w, r, name)] = (ins, byt)
+
+def fmt(v, digits=0):
+    if v is None:
+        return "failed"
+    return f"{v:,.{digits}f}"
+
+names = [v[0] for v in VARIANTS]
+head = f"{'windows, screen':<17}{'per move':<14}" + "".join(f"{n:>14}" for n in names) + "".join(f"{r[0]:>21}" for r in RATIOS)
+print(f"The random-windows shuffle, {MOVES} moves, {LOCALE}, TERM=xterm-256color; instructions by callgrind (the loop of moves only)")
+print(head)
+print("-" * len(head))
+for r in ROWS:
+    for w in WINDOWS:
+        for what, index, digits in (("instructions", 0, 0), ("bytes", 1, 1)):
+            cells = [table[(w, r, n)][index] for n in names]
+            line = f"{(str(w) + ' on 80x' + str(r)) if index == 0 else '':<17}{what:<14}"
+            line += "".join(f"{fmt(c, digits):>14}" for c in cells)
+            for _, mine, theirs in RATIOS:
+                a, b = table[(w, r, mine)][index], table[(w, r, theirs)][index]
+                line += f"{(f'{a / b:.2f}' if a is not None and b else '-'):>21}"
+            print(line)
+PY
