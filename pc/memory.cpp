@@ -39,6 +39,12 @@ inline void changed(Machine& m) {
 // poll, and a multi-byte read never mixes bytes of two counts.
 inline void before_read(Machine& m, FarPtr p, size_t bytes) {
     if (!m.tick_read_hook) return;
+    const uint32_t first = p.linear();
+    if (size_t(p.off) + bytes <= 0x10000 && first + bytes <= MEMORY_SIZE) {
+        // Not wrapping: one range test.
+        if (first <= TICK_LAST && first + bytes > TICK_FIRST) m.tick_read_hook();
+        return;
+    }
     for (size_t i = 0; i < bytes; ++i) {
         if ((p + unsigned(i)).linear() - TICK_FIRST <= TICK_LAST - TICK_FIRST) {
             m.tick_read_hook();
@@ -77,19 +83,33 @@ inline bool in_video(const Machine& m, FarPtr p) {
 }  // namespace
 
 inline uint16_t read_word(Machine& m, FarPtr p) {
+    const uint32_t lin = p.linear();
+    if (p.off != 0xFFFF && lin + 1 < VIDEO_AREA_START)
+        return static_cast<uint16_t>(m.ram[lin] | (m.ram[lin + 1] << 8));
     uint8_t lo = read_byte(m, p.linear());
     uint8_t hi = read_byte(m, (p + 1).linear());
     return static_cast<uint16_t>(lo | (hi << 8));
 }
 
+// A read of conventional memory away from the tick count: most reads, and
+// the BIOS data area's among them.
+inline bool plain_read(const Machine& m, FarPtr p, uint32_t lin, uint32_t bytes) {
+    return size_t(p.off) + bytes <= 0x10000 && lin + bytes <= VIDEO_AREA_START &&
+           (m.tick_read_hook == nullptr || lin > TICK_LAST || lin + bytes <= TICK_FIRST);
+}
+
 uint8_t peekb(FarPtr p) {
     Machine& m = machine();
+    const uint32_t lin = p.linear();
+    if (plain_read(m, p, lin, 1)) return m.ram[lin];
     before_read(m, p, 1);
     return read_byte(m, p.linear());
 }
 
 uint16_t peekw(FarPtr p) {
     Machine& m = machine();
+    const uint32_t lin = p.linear();
+    if (plain_read(m, p, lin, 2)) return static_cast<uint16_t>(m.ram[lin] | (m.ram[lin + 1] << 8));
     before_read(m, p, 2);
     return read_word(m, p);
 }
@@ -113,6 +133,18 @@ void pokew(FarPtr p, uint16_t v) {
 void poked(FarPtr p, uint32_t v) {
     pokew(p, static_cast<uint16_t>(v & 0xFFFF));
     pokew(p + 2, static_cast<uint16_t>(v >> 16));
+}
+
+VideoAccess video_access() {
+    Machine& m = machine();
+    return {m.vram.data(), m.video_base, m.video_size};
+}
+
+void video_moved(size_t cells_read, size_t cells_written, bool was_changed) {
+    Machine& m = machine();
+    m.stats.cells_read += cells_read;
+    m.stats.cells_written += cells_written;
+    if (was_changed) changed(m);
 }
 
 void read_words(FarPtr src, uint16_t* dst, size_t count) {

@@ -33,6 +33,39 @@ void fill_words(FarPtr dst, uint16_t value, size_t count);
 // Copies word by word from the lowest address up (left to right).
 void move_words(FarPtr dst, FarPtr src, size_t count);
 
+// Video memory for the screen layer's rectangle copies: looked up once per
+// copy, after which whole rows move as plain memory copies. Whatever moves
+// through it is reported with video_moved, so that the statistics and the
+// idle rule see it as they see the word moves above.
+struct VideoAccess {
+    uint8_t* memory = nullptr;
+    uint32_t base = 0;  // linear address of memory[0]
+    uint32_t size = 0;
+
+    // The bytes of `count` words from p, when they lie wholly in video memory
+    // without wrapping p's segment; null otherwise.
+    uint8_t* span(FarPtr p, size_t count) const {
+        if (size_t(p.off) + count * 2 > 0x10000) return nullptr;
+        const uint32_t lin = p.linear();
+        if (lin < base || lin - base + count * 2 > size) return nullptr;
+        return memory + (lin - base);
+    }
+    // The first of `rows` rows of `count` words, each `row_bytes` after the
+    // one before, when every row lies wholly in video memory and none wraps
+    // the segment; null otherwise.
+    uint8_t* rows(FarPtr first, size_t rows, size_t count, uint16_t row_bytes) const {
+        if (rows == 0) return nullptr;
+        return span(first, (rows - 1) * (row_bytes / 2) + count) != nullptr && row_bytes % 2 == 0
+                   ? memory + (first.linear() - base)
+                   : nullptr;
+    }
+};
+VideoAccess video_access();
+// Counts cells a caller read and wrote through video_access; `changed`: a
+// written cell differed from what was there (the display must be redrawn
+// and the program is not idle).
+void video_moved(size_t cells_read, size_t cells_written, bool changed);
+
 // The BIOS data area at segment 0040h: each offset and what the BIOS keeps there.
 namespace bda {
 constexpr uint16_t SEGMENT = 0x0040;

@@ -22,9 +22,9 @@ void w_clamp(Window* w, int top, int left, int columns, int rows) {
 // Refused (0, nothing changed) besides outside a text mode: a null window, a
 // window larger than the screen (no place keeps it whole), a place on its
 // page whose cells are not all in video memory (the lower rows of a high
-// page of a tall screen), and a move that would need memory for the cells
-// of the windows in the way and finds none, so that a window is never
-// recorded at a place where its cells are not.
+// page of a tall screen), and a window's first move when no memory is left
+// for the copy of its cells, so that a window is never recorded at a place
+// where its cells are not.
 int wmove(Window* w, int top, int left) {
     int rows = 0, cols = 0;
     if (!video_query(&rows, &cols) || w == nullptr) return 0;
@@ -36,16 +36,7 @@ int wmove(Window* w, int top, int left) {
         w_clamp(w, top, left, cols, rows);
         return 1;
     }
-    if (!w_prepare_lift(w, SelfBuffer::ALWAYS)) return 0;
-    const bool lifted = w_lift(w) != 0;
-    w_stash(w, 2);
-    if (lifted) w_restore_lifted(w->above);
-    w_clamp(w, top, left, cols, rows);
-    w_unstash(w, 2);
-    w_detach(w);
-    w_attach(w);
-    w_renumber();
-    return 1;
+    return w_move_to(w, top, left, cols, rows);
 }
 
 // A window with nothing inside its frame has nothing to scroll there: asked

@@ -1,12 +1,20 @@
 // The window stack: a doubly linked list from top_window down, repainted
-// only by whole-rectangle copies between video memory and window buffers.
+// only by rectangle copies between video memory and window buffers.
 //
-// The rule that keeps the copies right: before a window's rectangle is
-// copied off the screen or its saved cells go back, every visible window
-// above it that overlaps it is taken off first (and, before each of those,
-// the ones above that overlap it); afterwards they go back lowest first,
-// each saving what is beneath it at that moment.
+// Every visible window keeps in saved_under what the windows below it (and
+// the screen beneath them all) show in its rectangle. An operation changes
+// only the cells whose owner changes, and no window is lifted out of the
+// way: for each cell of the window it works on, the lowest visible window
+// above that covers the cell is found; where there is one, the cell that
+// moves lives in that window's saved_under, otherwise on the screen. So the
+// copies grow with the window's area and the area the windows above it
+// cover, not with the number of windows, and raising a window that nothing
+// above overlaps copies nothing at all.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "video/video.h"
 #include "video/vm.h"
@@ -15,27 +23,15 @@
 
 namespace vyx {
 
+using detail::copy_cells;
+using detail::vm_exchange_runs;
+using detail::VmRun;
+
 namespace {
 
 int rows_of(const Window* w) { return w->bottom - w->top + 1; }
 int width_of(const Window* w) { return w->right - w->left + 1; }
 size_t cells_of(const Window* w) { return static_cast<size_t>(rows_of(w)) * width_of(w); }
-pc::FarPtr corner(const Window* w) { return cell_address(w->top, w->left, w->page); }
-
-// Transient `hidden` values of w_prepare_lift's dry run. Both are taken back
-// to 0 before it returns, so no other code ever sees them.
-constexpr int16_t MARK_LIFTED = 3;  // w_lift would take this window off
-constexpr int16_t MARK_NEW = 4;     // ... and its saved_self was allocated just now
-
-// The walk of w_lift with marks instead of copies.
-void mark_lift(Window* w) {
-    for (Window* p = top_window; p != nullptr && p->depth < w->depth; p = p->below) {
-        if (p->hidden == 0 && w_overlap(p, w)) {
-            mark_lift(p);
-            p->hidden = MARK_LIFTED;
-        }
-    }
-}
 
 bool give_saved_self(Window* w) {
     if (w->saved_self != nullptr) return true;
@@ -43,61 +39,157 @@ bool give_saved_self(Window* w) {
     return w->saved_self != nullptr;
 }
 
-// Ends the dry run: every mark back to 0; on failure the buffers allocated
-// for it are given back.
-void clear_marks(bool failed) {
-    for (Window* p = top_window; p != nullptr; p = p->below) {
-        if (p->hidden != MARK_LIFTED && p->hidden != MARK_NEW) continue;
-        if (failed && p->hidden == MARK_NEW) {
-            w_free(p->saved_self);
-            p->saved_self = nullptr;
-        }
-        p->hidden = 0;
+// ---------------------------------------------------------------- screen runs
+
+// The screen copies of one operation, gathered and then moved by one call,
+// so that on a CGA they are paced as one transfer. The storage is kept from
+// call to call.
+class Runs {
+  public:
+    Runs() : runs_(storage()) {}
+    // Room for `more` runs beyond those added; the runs that follow are in
+    // w's rectangle.
+    void in(const Window* w, size_t more) {
+        corner_ = cell_address(w->top, w->left, w->page);
+        if (runs_.size() < count_ + more) runs_.resize(count_ + more);
     }
-}
-
-// The lowest window above w that is on the screen and covers the cell at
-// (row, col) of w's page; null when no window above covers it.
-Window* lowest_cover(const Window* w, int row, int col) {
-    for (Window* q = w->above; q != nullptr; q = q->above) {
-        if (q->hidden == 0 && q->page == w->page && q->top <= row && row <= q->bottom &&
-            q->left <= col && col <= q->right)
-            return q;
+    // The block of `rows` rows of `width` cells from row `row`, column `col`
+    // of the rectangle (both from 0); the buffers hold row after row,
+    // `stride` cells apart.
+    void add(int row, int col, int rows, int width, int stride, cell* save_into,
+             const cell* restore_from) {
+        runs_[count_++] = {corner_ + static_cast<uint16_t>(row * video.row_bytes + col * 2), rows,
+                           width, stride, save_into, restore_from};
     }
-    return nullptr;
-}
+    // The whole of w's rectangle: the screen into `save_into`, then
+    // `restore_from` onto the screen; both buffers of w's size.
+    void add_window(const Window* w, cell* save_into, const cell* restore_from) {
+        in(w, 1);
+        add(0, 0, rows_of(w), width_of(w), width_of(w), save_into, restore_from);
+    }
+    void move() {
+        vm_exchange_runs(runs_.data(), count_);
+        count_ = 0;
+    }
 
-// Takes a window that is about to be freed off the screen without keeping
-// its own cells: saved_under goes back where nothing above covers it.
-void discard(Window* w) {
-    vm_restore(rows_of(w), width_of(w), corner(w), w->saved_under);
-    w->hidden = 2;
-}
+  private:
+    std::vector<VmRun>& runs_;
+    size_t count_ = 0;
+    pc::FarPtr corner_;
+    static std::vector<VmRun>& storage() {
+        static std::vector<VmRun> runs;
+        return runs;
+    }
+};
 
-// Takes w off the screen without lifting anything and without any buffer:
-// each cell of w that no window above covers gets its saved cell back on the
-// screen; a covered cell's saved cell goes into the saved_under of the
-// lowest window covering it, which from then on holds what shows beneath it
-// there. The end state is the one the lift-stash-restore sequence gives.
-void uncover_in_place(Window* w) {
-    const int width = width_of(w);
-    for (int row = w->top; row <= w->bottom; ++row) {
-        const cell* saved = w->saved_under + static_cast<size_t>(row - w->top) * width;
-        int col = w->left;
-        while (col <= w->right) {
-            if (Window* q = lowest_cover(w, row, col)) {
-                q->saved_under[static_cast<size_t>(row - q->top) * width_of(q) + (col - q->left)] =
-                    saved[col - w->left];
-                ++col;
+// ---------------------------------------------------------------- who covers what
+
+// A rectangle of cells (screen coordinates, inclusive) and the window whose
+// saved_under holds the cells that move there: the lowest window above w
+// that covers them, or null for the screen.
+struct Piece {
+    int top, bottom, left, right;
+    Window* by;
+};
+
+// w's rectangle divided by who holds what moves there: `covered`, the
+// pieces that visible windows above w on its page cover, each with the
+// lowest window covering it; `open`, the pieces that nothing above covers.
+// Every cell of w lies in exactly one piece.
+struct Division {
+    std::vector<Piece> covered, open;
+};
+
+const Division& divide(const Window* w) {
+    static Division d;  // kept from call to call
+    static std::vector<Piece> next;
+    d.covered.clear();
+    d.open.clear();
+    d.open.push_back({w->top, w->bottom, w->left, w->right, nullptr});
+    for (Window* q = w->above; q != nullptr && !d.open.empty(); q = q->above) {
+        if (q->left > w->right || q->right < w->left || q->top > w->bottom ||
+            q->bottom < w->top || q->page != w->page || q->hidden != 0)
+            continue;
+        // q, the lowest cover of what is still open, takes its part of it.
+        next.clear();
+        for (const Piece& r : d.open) {
+            if (r.left > q->right || r.right < q->left || r.top > q->bottom || r.bottom < q->top) {
+                next.push_back(r);
                 continue;
             }
-            const int start = col;
-            while (col <= w->right && lowest_cover(w, row, col) == nullptr) ++col;
-            vm_restore(1, col - start, cell_address(row, start, w->page),
-                       saved + (start - w->left));
+            const int top = std::max<int>(r.top, q->top), bottom = std::min<int>(r.bottom, q->bottom);
+            const int left = std::max<int>(r.left, q->left), right = std::min<int>(r.right, q->right);
+            d.covered.push_back({top, bottom, left, right, q});
+            if (r.top < top) next.push_back({r.top, top - 1, r.left, r.right, nullptr});
+            if (left > r.left) next.push_back({top, bottom, r.left, left - 1, nullptr});
+            if (right < r.right) next.push_back({top, bottom, right + 1, r.right, nullptr});
+            if (bottom < r.bottom) next.push_back({bottom + 1, r.bottom, r.left, r.right, nullptr});
+        }
+        d.open.swap(next);
+    }
+    return d;
+}
+
+// Where in `by`'s saved_under the cell at screen (row, col) is.
+cell* under_of(Window* by, int row, int col) {
+    return by->saved_under + static_cast<size_t>(row - by->top) * width_of(by) + (col - by->left);
+}
+
+// ---------------------------------------------------------------- the moves
+
+// Takes visible w off the screen where it lies, leaving every other window
+// as it was: w's own cells go into `self` (when not null), and the cells
+// saved beneath w go where w showed or lay under another window: onto the
+// screen where nothing above covers the cell, else into the saved_under of
+// the lowest window above that covers it, which lies over them from now on.
+// The screen part is added to `runs`.
+void take_off(Window* w, cell* self, Runs& runs) {
+    const int width = width_of(w);
+    const cell* under = w->saved_under;
+    const Division& d = divide(w);
+    for (const Piece& p : d.covered) {
+        const auto n = static_cast<size_t>(p.right - p.left + 1);
+        size_t at = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
+        const int theirs_width = width_of(p.by);
+        cell* theirs = under_of(p.by, p.top, p.left);  // w's own cells, until now
+        for (int row = p.top; row <= p.bottom; ++row, at += width, theirs += theirs_width) {
+            if (self != nullptr) copy_cells(self + at, theirs, n);
+            copy_cells(theirs, under + at, n);
         }
     }
-    w->hidden = 2;
+    runs.in(w, d.open.size());
+    for (const Piece& p : d.open) {
+        const size_t at = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
+        runs.add(p.top - w->top, p.left - w->left, p.bottom - p.top + 1, p.right - p.left + 1,
+                 width, self != nullptr ? self + at : nullptr, under + at);
+    }
+}
+
+// Brings visible w over the windows above it. Only the cells that some of
+// them cover change: w's own cell (kept in the lowest cover's saved_under)
+// goes onto the screen, what the screen showed goes into w's saved_under,
+// and the cell that was beneath w into the lowest cover's saved_under.
+void bring_up(Window* w, Runs& runs) {
+    const Division& d = divide(w);
+    if (d.covered.empty()) return;
+    static std::vector<cell> own;
+    if (own.size() < cells_of(w)) own.resize(cells_of(w));
+    const int width = width_of(w);
+    cell* under = w->saved_under;
+    runs.in(w, d.covered.size());
+    for (const Piece& p : d.covered) {
+        const auto n = static_cast<size_t>(p.right - p.left + 1);
+        const size_t first = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
+        const int theirs_width = width_of(p.by);
+        cell* theirs = under_of(p.by, p.top, p.left);
+        size_t at = first;
+        for (int row = p.top; row <= p.bottom; ++row, at += width, theirs += theirs_width) {
+            copy_cells(own.data() + at, theirs, n);
+            copy_cells(theirs, under + at, n);
+        }
+        runs.add(p.top - w->top, p.left - w->left, p.bottom - p.top + 1, p.right - p.left + 1,
+                 width, under + first, own.data() + first);
+    }
 }
 
 }  // namespace
@@ -137,99 +229,34 @@ int w_overlap(const Window* a, const Window* b) {
                : 0;
 }
 
-// ---------------------------------------------------------------- taking off, putting back
-
-int w_stash(Window* w, int state) {
-    if (w->hidden != 0) return 1;
-    if (!give_saved_self(w)) return 0;
-    const pc::FarPtr at = corner(w);
-    vm_save(rows_of(w), width_of(w), at, w->saved_self);
-    vm_restore(rows_of(w), width_of(w), at, w->saved_under);
-    w->hidden = static_cast<int16_t>(state);
-    return 1;
-}
-
-int w_unstash(Window* w, int state) {
-    if (w->saved_under == nullptr || w->saved_self == nullptr || w->hidden != state) return 0;
-    w->hidden = 0;
-    const pc::FarPtr at = corner(w);
-    vm_save(rows_of(w), width_of(w), at, w->saved_under);
-    vm_restore(rows_of(w), width_of(w), at, w->saved_self);
-    return 1;
-}
-
-int w_lift(Window* w) {
-    int lifted = 0;
-    for (Window* p = top_window; p != nullptr && p->depth < w->depth; p = p->below) {
-        if (p->hidden == 0 && w_overlap(p, w)) {
-            lifted = 1;
-            w_lift(p);
-            w_stash(p, 2);
-        }
-    }
-    return lifted;
-}
-
-void w_restore_lifted(Window* p) {
-    for (Window* q = p; q != nullptr; q = q->above)
-        if (q->hidden != 1) w_unstash(q, 2);
-}
-
-int w_prepare_lift(Window* w, SelfBuffer self) {
-    mark_lift(w);
-    bool any = false;
-    bool ok = true;
-    for (Window* p = top_window; p != nullptr && ok; p = p->below) {
-        if (p->hidden != MARK_LIFTED) continue;
-        any = true;
-        if (p->saved_self == nullptr) {
-            ok = give_saved_self(p);
-            if (ok) p->hidden = MARK_NEW;
-        }
-    }
-    // w's own buffer comes last, so a failure never leaves it allocated.
-    const bool self_needed = self == SelfBuffer::ALWAYS || (self == SelfBuffer::IF_LIFTED && any);
-    if (ok && self_needed) ok = give_saved_self(w);
-    clear_marks(!ok);
-    return ok ? 1 : 0;
-}
-
 // ---------------------------------------------------------------- the operations
+
+void w_to_top(Window* w) {
+    if (w == top_window) return;
+    // Only the windows that were above w go one deeper.
+    for (Window* p = w->above; p != nullptr; p = p->above) ++p->depth;
+    w_detach(w);
+    w_attach(w);
+    w->depth = 1;
+}
 
 int w_raise(Window* w) {
     if (w->depth == 1) return 1;
-    if (!w_prepare_lift(w, w->hidden == 0 ? SelfBuffer::IF_LIFTED : SelfBuffer::NONE)) return 0;
-    if (w_lift(w)) {
-        w_stash(w, 2);
-        w_restore_lifted(w->above);
-        w_unstash(w, 2);
+    if (w->hidden == 0) {
+        Runs runs;
+        bring_up(w, runs);
+        runs.move();
     }
-    w_detach(w);
-    w_attach(w);
-    w_renumber();
+    w_to_top(w);
     return 1;
 }
 
 void w_unlink(Window* w) {
-    if (w->hidden != 0) {
-        w_detach(w);
-        w_renumber();
-        return;
-    }
-    if (w->depth == 1) {
-        w_detach(w);
-        discard(w);
-        w_renumber();
-        return;
-    }
-    // Closing must not fail: when the windows in the way cannot be lifted
-    // for want of memory, the window is taken off cell by cell instead.
-    if (w_prepare_lift(w, SelfBuffer::NONE)) {
-        const bool lifted = w_lift(w) != 0;
-        discard(w);
-        if (lifted) w_restore_lifted(w->above);
-    } else {
-        uncover_in_place(w);
+    if (w->hidden == 0) {
+        Runs runs;
+        take_off(w, nullptr, runs);
+        runs.move();
+        w->hidden = 2;
     }
     w_detach(w);
     w_renumber();
@@ -237,23 +264,34 @@ void w_unlink(Window* w) {
 
 int w_hide(Window* w) {
     if (w->hidden != 0) return 1;
-    if (!w_prepare_lift(w, SelfBuffer::ALWAYS)) return 0;
-    if (w->depth == 1 || !w_lift(w)) {
-        w_stash(w, 1);
-        return 1;
-    }
-    w_stash(w, 1);
-    w_restore_lifted(w->above);
-    w_renumber();
+    if (!give_saved_self(w)) return 0;
+    Runs runs;
+    take_off(w, w->saved_self, runs);
+    runs.move();
+    w->hidden = 1;
     return 1;
 }
 
 int w_show(Window* w) {
     if (w->hidden != 1) return 1;
-    w_unstash(w, 1);
-    w_detach(w);
-    w_attach(w);
-    w_renumber();
+    Runs runs;
+    runs.add_window(w, w->saved_under, w->saved_self);
+    runs.move();
+    w->hidden = 0;
+    w_to_top(w);
+    return 1;
+}
+
+int w_move_to(Window* w, int top, int left, int columns, int rows) {
+    if (!give_saved_self(w)) return 0;
+    // One transfer: the old place given back (reading saved_under as it
+    // was), then the new place saved into saved_under and drawn.
+    Runs runs;
+    take_off(w, w->saved_self, runs);
+    w_clamp(w, top, left, columns, rows);
+    runs.add_window(w, w->saved_under, w->saved_self);
+    runs.move();
+    w_to_top(w);
     return 1;
 }
 

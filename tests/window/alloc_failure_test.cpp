@@ -47,7 +47,7 @@ TEST(MemoryExhausted, OpeningFailsWithNothingAllocatedDrawnOrStacked) {
 }
 
 // Over `low`, two windows that overlap it and each other and have never
-// been off the screen, so lifting them needs their saved_self buffers.
+// been off the screen.
 struct Crowd {
     Scene scene;
     Window* low = scene.open(5, 5, 15, 40, 'L', 0x1F);
@@ -55,11 +55,14 @@ struct Crowd {
     Window* high = scene.open(2, 35, 12, 70, 'H', 0x3F);
 };
 
-TEST(MemoryExhausted, StackOperationsThatCannotLiftAreRefusedWhole) {
+// Only taking a window off the screen with its cells kept (hiding, moving)
+// needs memory: the window's own saved_self, the first time. Nothing else
+// allocates, so nothing else can be refused for want of memory.
+TEST(MemoryExhausted, OnlyHidingAndMovingNeedMemoryAndAreRefusedWhole) {
     struct Case {
         const char* what;
         std::function<int(Crowd&)> op;  // the operation's result
-        int refused;                    // its result when refused
+        bool needs_memory;
     };
     const Case cases[] = {
         {"raise",
@@ -67,72 +70,66 @@ TEST(MemoryExhausted, StackOperationsThatCannotLiftAreRefusedWhole) {
              wstack(c.low, WSTACK_RAISE);
              return top_window == c.low ? 1 : 0;
          },
-         0},
-        {"hide", [](Crowd& c) { return whide(c.low); }, 0},
-        {"move", [](Crowd& c) { return wmove(c.low, 12, 20); }, 0},
-        {"wputs", [](Crowd& c) { return wputs(c.low, 1, 1, "text"); }, 0},
-        {"wcputs", [](Crowd& c) { return wcputs(c.low, 1, 1, 4, 7, "text"); }, 0},
-        {"wtitle", [](Crowd& c) { return wtitle(c.low, 0, 0, "title"); }, 0},
-        {"wclear", [](Crowd& c) { return wclear(c.low, 1); }, 0},
-        {"wbar", [](Crowd& c) { return wbar(c.low, 1, 1, 0, 7, 3); }, 0},
-        {"wscroll", [](Crowd& c) { return wscroll(c.low, 1, 1); }, 0},
+         false},
+        {"hide", [](Crowd& c) { return whide(c.low); }, true},
+        {"move", [](Crowd& c) { return wmove(c.low, 12, 20); }, true},
+        {"wputs", [](Crowd& c) { return wputs(c.low, 1, 1, "text"); }, false},
+        {"wcputs", [](Crowd& c) { return wcputs(c.low, 1, 1, 4, 7, "text"); }, false},
+        {"wtitle", [](Crowd& c) { return wtitle(c.low, 0, 0, "title"); }, false},
+        {"wclear", [](Crowd& c) { return wclear(c.low, 1); }, false},
+        {"wbar", [](Crowd& c) { return wbar(c.low, 1, 1, 0, 7, 3); }, false},
+        {"wscroll", [](Crowd& c) { return wscroll(c.low, 1, 1); }, false},
     };
-    // Three buffers are needed (mid, high, then low itself); each can fail.
     for (const Case& c : cases) {
-        for (uint64_t nth : {1u, 2u, 3u}) {
-            Session pc(machine(pc::Adapter::VGA));
-            Crowd crowd;
-            const std::string what =
-                std::string(c.what) + " failing allocation " + std::to_string(nth);
-            const std::vector<Window*> order = stack_order();
-            const Rect place = rect_of(crowd.low);
-            const uint64_t live = w_alloc_live();
-            int result;
-            {
-                FailAllocation fail(nth);
-                result = c.op(crowd);
-                ASSERT_TRUE(fail.happened()) << what;
-            }
-            EXPECT_EQ(result, c.refused) << what;
-            EXPECT_EQ(w_alloc_live(), live) << what << ": the buffers taken for it are given back";
-            EXPECT_EQ(stack_order(), order) << what;
-            EXPECT_EQ(rect_of(crowd.low), place) << what;
-            for (Window* w : order) EXPECT_EQ(w->hidden, 0) << what;
-            EXPECT_EQ(snapshot(), crowd.scene.expected()) << what;
-            // With memory back, the same operation goes through.
-            EXPECT_NE(c.op(crowd), c.refused) << what;
+        Session pc(machine(pc::Adapter::VGA));
+        Crowd crowd;
+        const std::vector<Window*> order = stack_order();
+        const Rect place = rect_of(crowd.low);
+        const uint64_t live = w_alloc_live();
+        int result;
+        bool failed;
+        {
+            FailAllocation fail(1);
+            result = c.op(crowd);
+            failed = fail.happened();
         }
+        EXPECT_EQ(failed, c.needs_memory) << c.what;
+        EXPECT_EQ(w_alloc_live(), live) << c.what << ": nothing is left allocated";
+        if (!c.needs_memory) {
+            EXPECT_EQ(result, 1) << c.what;
+            EXPECT_EQ(top_window, crowd.low) << c.what;
+            continue;
+        }
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(stack_order(), order) << c.what;
+        EXPECT_EQ(rect_of(crowd.low), place) << c.what;
+        for (Window* w : order) EXPECT_EQ(w->hidden, 0) << c.what;
+        EXPECT_EQ(snapshot(), crowd.scene.expected()) << c.what;
+        // With memory back, the same operation goes through.
+        EXPECT_EQ(c.op(crowd), 1) << c.what;
+        EXPECT_EQ(w_alloc_live(), live + 1) << c.what << ": low's saved_self";
     }
 }
 
-TEST(MemoryExhausted, ClosingStillClosesWhenTheWindowsAboveCannotBeLifted) {
-    // The same close with and without memory ends in the same screen and
-    // the same cells saved under the windows left.
-    auto run = [](bool exhausted) {
-        Session pc(machine(pc::Adapter::VGA));
-        Crowd crowd;
-        std::vector<cell> mid_under;
-        const uint64_t live = w_alloc_live();
-        {
-            FailAllocation fail(exhausted ? 1 : 0);
-            EXPECT_EQ(wclose(crowd.low), nullptr);
-            EXPECT_EQ(fail.happened(), exhausted);
-        }
-        crowd.scene.forget(crowd.low);
-        // Record and saved_under gone; lifting gave the two above their saved_self.
-        EXPECT_EQ(w_alloc_live(), exhausted ? live - 2 : live);
-        EXPECT_EQ(stack_order(), (std::vector<Window*>{crowd.high, crowd.mid}));
-        EXPECT_EQ(snapshot(), crowd.scene.expected());
-        std::vector<cell> screens = snapshot();
-        // What lies beneath the two windows left shows when they go.
-        wclose(crowd.high);
-        crowd.scene.forget(crowd.high);
-        EXPECT_EQ(snapshot(), crowd.scene.expected());
-        wclose(crowd.mid);
-        EXPECT_EQ(snapshot(), crowd.scene.background());
-        return screens;
-    };
-    EXPECT_EQ(run(true), run(false));
+TEST(MemoryExhausted, ClosingAWindowUnderOthersNeedsNoMemory) {
+    Session pc(machine(pc::Adapter::VGA));
+    Crowd crowd;
+    const uint64_t live = w_alloc_live();
+    {
+        FailAllocation fail(1);
+        EXPECT_EQ(wclose(crowd.low), nullptr);
+        EXPECT_FALSE(fail.happened());
+    }
+    crowd.scene.forget(crowd.low);
+    EXPECT_EQ(w_alloc_live(), live - 2) << "the record and saved_under given back";
+    EXPECT_EQ(stack_order(), (std::vector<Window*>{crowd.high, crowd.mid}));
+    EXPECT_EQ(snapshot(), crowd.scene.expected());
+    // What lies beneath the two windows left shows when they go.
+    wclose(crowd.high);
+    crowd.scene.forget(crowd.high);
+    EXPECT_EQ(snapshot(), crowd.scene.expected());
+    wclose(crowd.mid);
+    EXPECT_EQ(snapshot(), crowd.scene.background());
 }
 
 TEST(MemoryExhausted, ShowingAndClosingNeedNoMemory) {

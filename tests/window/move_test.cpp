@@ -41,18 +41,18 @@ TEST(Wmove, AWindowFromUnderOthersLeavesThemIntactAndLiesOverEverything) {
     Window* a = scene.open(8, 20, 16, 45, 'A', 0x2F);   // over w
     Window* b = scene.open(14, 40, 20, 62, 'B', 0x3F);  // over a, not over w; over far
     Window* c = scene.open(2, 50, 6, 70, 'C', 0x4F);    // over nothing
-    (void)c;
-    const size_t moved = cells(w), lifted = cells(a) + cells(b);
+    const size_t moved = cells(w), covered = 5 * 11;  // a over rows 8-12, columns 20-30 of w
     pc::reset_stats();
     EXPECT_EQ(wmove(w, 15, 55), 1);
     EXPECT_EQ(top_window, w);
     EXPECT_EQ(w->depth, 1);
     EXPECT_EQ(snapshot(), scene.expected());
-    // Off: a and b lifted (each read and restored), w stashed; back: a and b
-    // put back, w put down at its new place. Nothing else is copied.
-    EXPECT_EQ(pc::stats().cells_read, 2 * (moved + lifted));
-    EXPECT_EQ(pc::stats().cells_written, 2 * (moved + lifted));
-    (void)far;
+    // At the old place only the cells of w that show are read back and
+    // given the cells beneath; those under a move between a's and w's
+    // buffers. The new place is saved and drawn. Neither a nor b is touched.
+    EXPECT_EQ(pc::stats().cells_read, (moved - covered) + moved);
+    EXPECT_EQ(pc::stats().cells_written, (moved - covered) + moved);
+    EXPECT_EQ(stack_order(), (std::vector<Window*>{w, c, b, a, far}));
 }
 
 TEST(Wmove, MovingToWhereItIsStillPutsItDownOnTop) {

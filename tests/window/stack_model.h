@@ -52,7 +52,7 @@ struct Op {
 };
 
 constexpr int PAGES = 2;
-constexpr size_t MAX_WINDOWS = 20;
+constexpr size_t MAX_WINDOWS = 20;  // open at once, unless a runner is given another limit
 
 struct ModelWindow {
     Window* handle = nullptr;
@@ -82,7 +82,8 @@ inline std::string format(const char* fmt, ...) {
 
 class Runner {
   public:
-    Runner(const ScreenConfig& screen, uint32_t seed) : screen_(screen), seed_(seed) {}
+    Runner(const ScreenConfig& screen, uint32_t seed, size_t max_windows = MAX_WINDOWS)
+        : screen_(screen), seed_(seed), max_windows_(max_windows) {}
 
     // Runs the sequence on a fresh machine. Empty when every check held;
     // otherwise what went wrong, at which step. `log` receives each step as
@@ -276,7 +277,7 @@ class Runner {
 
     std::string step(const Op& op, std::string& call) {
         const uint16_t* v = op.v;
-        const bool full = wins_.size() >= MAX_WINDOWS;
+        const bool full = wins_.size() >= max_windows_;
         Kind kind = op.kind;
         if (full && (kind == OPEN || kind == FRAME || kind == EXPLODE)) kind = CLOSE;
         if (wins_.empty() && kind != OPEN && kind != FRAME && kind != EXPLODE && kind != PAGE) {
@@ -552,6 +553,7 @@ class Runner {
 
     ScreenConfig screen_;
     uint32_t seed_;
+    size_t max_windows_;
     int rows_ = 0, cols_ = 0;
     int work_page_ = 0;
     uint64_t base_live_ = 0;

@@ -31,9 +31,17 @@ constexpr int WEIGHTS[model::KIND_COUNT] = {
     6, 9, 1, 7, 8, 4, 4, 12, 6, 3, 3, 5, 3, 2, 3, 1,
 };
 
-std::vector<Op> generate(uint32_t seed, int count, bool failures) {
+// Deep stacks: opening drawn far more often than closing, so that the stack
+// fills up to its limit and stays there.
+constexpr int DEEP_WEIGHTS[model::KIND_COUNT] = {
+    // OPEN FRAME EXPLODE CLOSE RAISE HIDE SHOW MOVE PUTS CPUTS TITLE SCROLL CLEAR COLOR BAR PAGE
+    12, 18, 1, 4, 8, 4, 4, 12, 6, 3, 3, 5, 3, 2, 3, 1,
+};
+
+std::vector<Op> generate(uint32_t seed, int count, bool failures,
+                         const int (&weights)[model::KIND_COUNT] = WEIGHTS) {
     std::mt19937 rng(seed);
-    std::discrete_distribution<int> kind(std::begin(WEIGHTS), std::end(WEIGHTS));
+    std::discrete_distribution<int> kind(std::begin(weights), std::end(weights));
     std::vector<Op> ops(static_cast<size_t>(count));
     for (Op& op : ops) {
         op.kind = static_cast<Kind>(kind(rng));
@@ -44,13 +52,14 @@ std::vector<Op> generate(uint32_t seed, int count, bool failures) {
 }
 
 std::string run(const ScreenConfig& screen, uint32_t seed, const std::vector<Op>& ops,
-                std::vector<std::string>* log = nullptr) {
+                std::vector<std::string>* log = nullptr, size_t max_windows = model::MAX_WINDOWS) {
     std::vector<std::string> scratch;
-    return Runner(screen, seed).run(ops, log != nullptr ? *log : scratch);
+    return Runner(screen, seed, max_windows).run(ops, log != nullptr ? *log : scratch);
 }
 
 // Drops ever smaller chunks of the sequence for as long as it keeps failing.
-std::vector<Op> shrink(const ScreenConfig& screen, uint32_t seed, std::vector<Op> ops) {
+std::vector<Op> shrink(const ScreenConfig& screen, uint32_t seed, std::vector<Op> ops,
+                       size_t max_windows) {
     for (size_t chunk = ops.size() / 2; chunk >= 1; chunk /= 2) {
         bool dropped = true;
         while (dropped) {
@@ -59,7 +68,7 @@ std::vector<Op> shrink(const ScreenConfig& screen, uint32_t seed, std::vector<Op
                 std::vector<Op> shorter(ops);
                 shorter.erase(shorter.begin() + static_cast<long>(at),
                               shorter.begin() + static_cast<long>(at + chunk));
-                if (!run(screen, seed, shorter).empty()) {
+                if (!run(screen, seed, shorter, nullptr, max_windows).empty()) {
                     ops = std::move(shorter);
                     dropped = true;
                 } else {
@@ -71,10 +80,11 @@ std::vector<Op> shrink(const ScreenConfig& screen, uint32_t seed, std::vector<Op
     return ops;
 }
 
-std::string report(const ScreenConfig& screen, uint32_t seed, const std::vector<Op>& failing) {
-    std::vector<Op> shortest = shrink(screen, seed, failing);
+std::string report(const ScreenConfig& screen, uint32_t seed, const std::vector<Op>& failing,
+                   size_t max_windows = model::MAX_WINDOWS) {
+    std::vector<Op> shortest = shrink(screen, seed, failing, max_windows);
     std::vector<std::string> log;
-    const std::string error = run(screen, seed, shortest, &log);
+    const std::string error = run(screen, seed, shortest, &log, max_windows);
     std::ostringstream out;
     out << "seed " << seed << " on " << screen.name << " fails; shortest sequence found ("
         << shortest.size() << " steps):\n";
@@ -108,6 +118,24 @@ TEST(StackProperty, RandomSequencesKeepThePaintersRule) { soak(false, 1); }
 
 TEST(StackProperty, RandomSequencesWithAllocationFailuresKeepThePaintersRule) {
     soak(true, 100001);
+}
+
+// The same rule with up to 200 windows open: long sequences that fill the
+// stack, so that windows lie under many others.
+TEST(StackProperty, DeepStacksKeepThePaintersRule) {
+    constexpr size_t DEEP = 200;
+    constexpr int STEPS = 900;
+    const int count = sequences(300) / 100 + 1;
+    for (const ScreenConfig& screen : SCREENS) {
+        for (int n = 0; n < count; ++n) {
+            const uint32_t seed = 200001 + static_cast<uint32_t>(n);
+            std::vector<Op> ops = generate(seed, STEPS, n % 2 == 1, DEEP_WEIGHTS);
+            if (!run(screen, seed, ops, nullptr, DEEP).empty()) {
+                ADD_FAILURE() << report(screen, seed, ops, DEEP);
+                return;
+            }
+        }
+    }
 }
 
 }  // namespace

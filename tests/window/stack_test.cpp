@@ -51,11 +51,7 @@ struct Xyz {
     Window* z = scene.open(12, 30, 18, 50, 'Z', 0x3F);
 };
 
-size_t cells(const Window* w) {
-    return static_cast<size_t>(w->bottom - w->top + 1) * (w->right - w->left + 1);
-}
-
-TEST(Wstack, RaisingLiftsOnlyTheWindowsInTheWayAndPutsThemBackLowestFirst) {
+TEST(Wstack, RaisingCopiesOnlyTheCellsTheWindowsAboveCovered) {
     Session pc(machine(pc::Adapter::VGA));
     Xyz s;
     pc::reset_stats();
@@ -68,11 +64,12 @@ TEST(Wstack, RaisingLiftsOnlyTheWindowsInTheWayAndPutsThemBackLowestFirst) {
     EXPECT_EQ(s.x->above, nullptr);
     EXPECT_EQ(s.w->below, nullptr);
     EXPECT_EQ(snapshot(), s.scene.expected());
-    // Each of X, Y and Z is saved and restored once going off and once
-    // coming back; W is never touched.
-    const uint64_t each_way = 2 * (cells(s.x) + cells(s.y) + cells(s.z));
-    EXPECT_EQ(pc::stats().cells_read, each_way);
-    EXPECT_EQ(pc::stats().cells_written, each_way);
+    // Only the cells of X under Y (rows 6-8, columns 15-20) change on the
+    // screen: each is read once (into X's saved_under) and written once (X's
+    // own cell). Z, over Y but not X, and W are never touched.
+    const uint64_t covered = 3 * 6;
+    EXPECT_EQ(pc::stats().cells_read, covered);
+    EXPECT_EQ(pc::stats().cells_written, covered);
     for (Window* p : {s.w, s.x, s.y, s.z}) EXPECT_EQ(p->hidden, 0);
 }
 
