@@ -106,9 +106,9 @@ bool Display::start(int tty_fd) {
     intrflush(stdscr, FALSE);
     keypad(stdscr, FALSE);
     read_terminal();
-    // ncurses' own set-up (alternate screen, modes) goes before any frame.
+    // ncurses' own set-up (alternate screen, modes, the line-drawing set
+    // enabled) goes before any frame.
     std::fflush(out_);
-    if (!caps_.enacs.empty()) write_all(tty_fd_, caps_.enacs.data(), caps_.enacs.size());
 
     restore_ = MOUSE_OFF + caps_.sgr0 + caps_.cnorm + cap("Se") + cap("rmcup");
     if (restore_.find("\033[0m") == std::string::npos) restore_ += "\033[0m";
@@ -143,7 +143,6 @@ void Display::read_terminal() {
     c.sgr0 = cap("sgr0");
     c.smacs = cap("smacs");
     c.rmacs = cap("rmacs");
-    c.enacs = cap("enacs");
     c.civis = cap("civis");
     c.cnorm = cap("cnorm");
     c.cvvis = cap("cvvis");
@@ -350,7 +349,7 @@ void Display::put_cell(uint16_t cell, int term_row, int term_col) {
         frame_ += s.bytes;
         style_now_ = attr;
         // A reset that is not plain SGR may have changed the character set.
-        if (s.bytes.compare(0, 4, "\033[0") != 0) line_set_now_ = -1;
+        if (s.bytes.compare(0, 3, "\033[0") != 0) line_set_now_ = -1;
     }
     if (!utf8_) set_line_set(g.line_set);
     frame_.append(g.bytes, g.size);

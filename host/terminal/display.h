@@ -134,7 +134,7 @@ class Display {
 
     // Terminal capabilities, padding removed.
     struct Caps {
-        std::string cup, clear, sgr0, smacs, rmacs, enacs, civis, cnorm, cvvis, cursor_style;
+        std::string cup, clear, sgr0, smacs, rmacs, civis, cnorm, cvvis, cursor_style;
         std::string bold, smul, blink, rev, setaf_template, setab_template;
         bool ansi_cup = false, last_cell_scrolls = false;
     } caps_;
