@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "host/headless.h"
 #include "host/terminal/streams.h"
@@ -38,6 +39,24 @@ class ProgramHeadless : public host::Headless {
     [[noreturn]] void exit(int status) override { std::exit(status); }
 };
 
+// A setting's value as a message shows it: printable ASCII as it is, any
+// other byte (an escape sequence, a line end, a bell) as \xHH, so that a
+// hostile value cannot act on the terminal the message goes to.
+std::string shown(const char* value) {
+    std::string out;
+    for (const char* p = value; *p != 0; ++p) {
+        auto b = static_cast<unsigned char>(*p);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            out += static_cast<char>(b);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
 const char* setting(const char* name) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != 0 ? v : nullptr;
@@ -47,7 +66,8 @@ void read_machine_settings(Config& config) {
     if (const char* a = setting("VYX_ADAPTER")) {
         if (!parse_adapter(a, config.adapter))
             std::fprintf(stderr,
-                         "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n", a);
+                         "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n",
+                         shown(a).c_str());
     }
     if (const char* m = setting("VYX_MOUSE")) config.mouse = std::strcmp(m, "0") != 0;
 }
@@ -66,7 +86,7 @@ Host& default_host(Config& config) {
     else if (choice != nullptr && std::strcmp(choice, "terminal") != 0)
         std::fprintf(stderr,
                      "vyx: VYX_HOST=%s is not terminal or headless; choosing by the terminal\n",
-                     choice);
+                     shown(choice).c_str());
     if (!want_terminal) return headless;
     if (!terminal) terminal = host::Terminal::open();
     if (terminal) return *terminal;

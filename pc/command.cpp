@@ -226,6 +226,7 @@ bool matches(std::string_view pattern, std::string_view name) {
 
 struct Entry {
     std::string name;   // the host's name
+    std::string key;    // the name in upper case, for sorting
     std::string shown;  // as listed
     bool directory = false;
     uint64_t size = 0;
@@ -401,13 +402,22 @@ bool read_entries(const DirRequest& req, std::vector<Entry>& entries) {
     if (!d) return false;
     bool show_hidden = !req.pattern.empty() && req.pattern[0] == '.';
     bool root = req.dir == "/";
+    // A folder of a million names takes a while to read and sort, with no
+    // poll in between: the host looks every so many names and comparisons.
+    constexpr unsigned LOOK_EVERY = 1024;
+    unsigned steps = 0;
+    auto step = [&steps] {
+        if (++steps % LOOK_EVERY == 0) host().look();
+    };
     while (dirent* e = readdir(d.get())) {
+        step();
         std::string name = e->d_name;
         bool dots = name == "." || name == "..";
         if (dots ? root : (name[0] == '.' && !show_hidden)) continue;
         if (!matches(req.pattern, name)) continue;
         Entry entry;
         entry.name = name;
+        entry.key = upper(name);
         entry.shown = shown_name(name);
         struct stat st {};
         std::string path = req.dir + (root ? "" : "/") + name;
@@ -419,9 +429,9 @@ bool read_entries(const DirRequest& req, std::vector<Entry>& entries) {
     }
     auto rank = [](const Entry& e) { return e.name == "." ? 0 : e.name == ".." ? 1 : 2; };
     std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+        step();
         if (rank(a) != rank(b)) return rank(a) < rank(b);
-        std::string ua = upper(a.name), ub = upper(b.name);
-        return ua != ub ? ua < ub : a.name < b.name;
+        return a.key != b.key ? a.key < b.key : a.name < b.name;
     });
     return true;
 }
@@ -631,10 +641,11 @@ namespace {
 // ---------------------------------------------------------------- the command being waited for
 
 // While a command runs the program waits for its output, but the host still
-// gets its polls, so that the screen is shown and a Ctrl-C still ends the
-// program. A program that ends then takes the command with it: the command
-// runs in a session of its own, which no terminal signal reaches.
-constexpr int OUTPUT_WAIT_MS = 100;
+// gets its look at least once a frame, silent or chatty as the command may
+// be, so that the screen is shown and a Ctrl-C still ends the program. A
+// program that ends then takes the command with it: the command runs in a
+// session of its own, which no terminal signal reaches.
+constexpr int OUTPUT_WAIT_MS = 16;
 constexpr int END_GRACE_MS = 200;
 
 struct RunningCommand {
@@ -661,8 +672,9 @@ void end_command_at_exit() {
 }
 
 // Reads what the command wrote next into `chunk`: the byte count, 0 at its
-// end, -1 on an error. Gives the host a poll whenever the command is silent
-// for a while or a signal arrives.
+// end, -1 on an error. The program waits here: the host gets a poll whenever
+// the command is silent for a frame or a signal arrives (output gives the
+// host its look through the console device).
 ssize_t read_command_output(int fd, std::array<char, 4096>& chunk) {
     for (;;) {
         pollfd ready{fd, POLLIN, 0};
@@ -674,6 +686,20 @@ ssize_t read_command_output(int fd, std::array<char, 4096>& chunk) {
             return -1;
         }
         host().on_poll();
+    }
+}
+
+// Waits for the command to end. It may have closed its output and still
+// run: the host keeps getting its polls meanwhile.
+pid_t wait_for_command(pid_t child, int& status) {
+    // Most commands end with their output: the first waits are short.
+    for (int pause_ms = 1;; pause_ms = std::min(2 * pause_ms, OUTPUT_WAIT_MS)) {
+        pid_t reaped = waitpid(child, &status, WNOHANG);
+        if (reaped != 0 && !(reaped < 0 && errno == EINTR)) return reaped;
+        if (reaped == 0) {
+            host().on_poll();
+            usleep(static_cast<useconds_t>(pause_ms) * 1000);
+        }
     }
 }
 
@@ -740,9 +766,7 @@ int shell_command(const char* line) {
     }
 
     int status = 0;
-    pid_t reaped;
-    while ((reaped = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-    }
+    pid_t reaped = wait_for_command(child, status);
     running.pid = 0;
     if (reaped < 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -34,6 +34,12 @@ constexpr size_t CONSOLE_KEEP = 64 * 1024;
 // The console device's idea of the output column, for tab expansion.
 uint16_t device_column = 0;
 
+// Console output can run long with no poll in between (a big file typed, a
+// command that never pauses): every so many characters the host gets its
+// look, so that Ctrl-C, a signal or a lost terminal is seen.
+constexpr unsigned LOOK_EVERY = 256;
+unsigned since_look = 0;
+
 void note_on_screen(uint8_t ch) {
     since_clear.push_back(static_cast<char>(ch));
     if (since_clear.size() <= 2 * CONSOLE_KEEP) return;
@@ -111,6 +117,10 @@ void install_dos() {
 // of eight columns, counting from the last carriage return; everything else
 // goes to interrupt 29h as it is.
 void console_write(uint8_t ch) {
+    if (++since_look >= LOOK_EVERY) {
+        since_look = 0;
+        host().look();
+    }
     switch (ch) {
         case '\t':
             do {

@@ -116,6 +116,9 @@ void stdin_redirect(std::string bytes) {
 
 int stdin_getc() {
     if (in.eof) return -1;  // nothing is read past the end
+    // Redirected input that never pauses (a device, a pipe that keeps
+    // coming) would keep the program from every poll: the host looks here.
+    host().look();
     int c = in.source ? in.source() : console_getc();
     if (c < 0 || c > 0xFF) {
         in.eof = true;

@@ -55,6 +55,12 @@ class Host {
     // it). Return at that time at the latest, or as soon as input has been
     // delivered to the PC.
     virtual void idle(uint64_t deadline_ns, unsigned waiting) = 0;
+    // A long loop that reaches no poll (redirected input that never pauses,
+    // a command's output, a large listing or file) calls this often, so that
+    // the host still sees signals, its own input and a lost terminal. The
+    // host looks no oftener than it needs to (the terminal host: once a frame)
+    // and may end the program from here. Costs no virtual time.
+    virtual void look() {}
     // A good moment to show the screen.
     virtual void present() {}
     // Power-on has installed every service: the host attaches the program's

@@ -10,56 +10,102 @@ namespace vyx::host::terminal_signals {
 
 namespace {
 
-constexpr int ENDING[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int CRASHES[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Ending signals that are always taken. SIGPIPE is one: a write to a pipe
+// whose reader has gone ends the program as a filter is expected to end,
+// quietly, but with its exit routines and the terminal restored.
+constexpr int ENDING[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Ending signals a program may use itself (timers, profiling, its own
+// messages): taken only while their default action, which ends the process,
+// is in place; a handler of the program's, or "ignore", is left alone.
+constexpr int ENDING_UNLESS_USED[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF};
+// Signals that end the process at once, whatever it was doing.
+constexpr int IMMEDIATE[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE,  SIGILL,
+                             SIGTRAP, SIGSYS,  SIGQUIT, SIGXCPU, SIGXFSZ};
 constexpr size_t RESTORE_MAX = 512;
+constexpr size_t ORDERLY_MAX = std::size(ENDING) + std::size(ENDING_UNLESS_USED);
 
 volatile sig_atomic_t exit_signal = 0;
+volatile sig_atomic_t ending_under_way = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t installed = 0;
 
-// Everything the crash handler needs, prepared while it is safe to prepare.
+// Everything the handlers need, prepared while it is safe to prepare.
 int crash_fd = -1;
 termios crash_mode{};
 char crash_bytes[RESTORE_MAX];
 size_t crash_length = 0;
+// The program's own terminal mode, set again after a stop.
+termios program_mode{};
+volatile sig_atomic_t program_mode_set = 0;
 
 // Mouse reporting to turn on again after a stop.
 constexpr size_t MOUSE_MAX = 64;
 char mouse_on_bytes[MOUSE_MAX];
 volatile sig_atomic_t mouse_on_length = 0;
 
-struct sigaction previous_ending[std::size(ENDING)];
-struct sigaction previous_crash[std::size(CRASHES)];
+struct Taken {
+    int sig;
+    struct sigaction previous;
+};
+Taken orderly_taken[ORDERLY_MAX];
+size_t orderly_count = 0;
+struct sigaction previous_immediate[std::size(IMMEDIATE)];
 struct sigaction previous_winch;
 struct sigaction previous_stop;
 bool stop_chained = false;
 
+// Only async-signal-safe calls: write and tcsetattr.
+void give_terminal_back() {
+    if (crash_fd < 0) return;
+    ssize_t ignored = ::write(crash_fd, crash_bytes, crash_length);
+    (void)ignored;
+    tcsetattr(crash_fd, TCSANOW, &crash_mode);
+}
+
+// Ends the process by `sig` now: its default action, delivered as soon as
+// the handler's block on it is lifted.
+[[noreturn]] void end_by(int sig) {
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, sig);
+    sigprocmask(SIG_UNBLOCK, &just, nullptr);
+    _exit(128 + sig);  // not reached for a signal whose default ends the process
+}
+
 void on_ending(int sig) {
+    // Asked twice to end (Ctrl-C again, or TERM), and the program has not
+    // got round to it: it no longer listens.
+    if (ending_under_way && (sig == SIGINT || sig == SIGTERM)) {
+        give_terminal_back();
+        end_by(sig);
+    }
+    ending_under_way = 1;
     if (exit_signal == 0) exit_signal = sig;
 }
 
 void on_winch(int) { resized = 1; }
 
-void on_crash(int sig) {
-    // Only async-signal-safe calls: write and tcsetattr.
-    if (crash_fd >= 0) {
-        ssize_t ignored = ::write(crash_fd, crash_bytes, crash_length);
-        (void)ignored;
-        tcsetattr(crash_fd, TCSANOW, &crash_mode);
-    }
+void on_immediate(int sig) {
+    give_terminal_back();
     // Give the signal to whoever had it before (the default action, or a
     // sanitizer's report): raised again now, it is delivered at once.
-    for (size_t i = 0; i < std::size(CRASHES); ++i)
-        if (CRASHES[i] == sig) sigaction(sig, &previous_crash[i], nullptr);
+    for (size_t i = 0; i < std::size(IMMEDIATE); ++i)
+        if (IMMEDIATE[i] == sig) sigaction(sig, &previous_immediate[i], nullptr);
     raise(sig);
 }
 
 // A stop asked for by job control. Mouse reporting left on would fill the
 // shell with reports while the program is stopped, so the terminal is given
 // back first; the screen library's handler then stops the process and, once
-// it is continued, takes the terminal and redraws. Mouse reporting goes back
-// on, and the host draws the screen anew at its next poll.
+// it is continued, takes the terminal and redraws. The program's terminal
+// mode and mouse reporting go back on, and the host draws the screen anew
+// at its next poll.
 void on_stop(int sig) {
     const int saved_errno = errno;
     if (crash_fd >= 0) {
@@ -70,6 +116,7 @@ void on_stop(int sig) {
         previous_stop.sa_sigaction(sig, nullptr, nullptr);
     else
         previous_stop.sa_handler(sig);
+    if (crash_fd >= 0 && program_mode_set) tcsetattr(crash_fd, TCSANOW, &program_mode);
     if (crash_fd >= 0 && mouse_on_length > 0) {
         ssize_t ignored = ::write(crash_fd, mouse_on_bytes, static_cast<size_t>(mouse_on_length));
         (void)ignored;
@@ -84,6 +131,10 @@ bool is_handler(const struct sigaction& sa) {
     return sa.sa_handler != SIG_DFL && sa.sa_handler != SIG_IGN;
 }
 
+bool is_default(const struct sigaction& sa) {
+    return !(sa.sa_flags & SA_SIGINFO) && sa.sa_handler == SIG_DFL;
+}
+
 void set(int sig, void (*fn)(int), int flags, struct sigaction* previous) {
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -92,6 +143,10 @@ void set(int sig, void (*fn)(int), int flags, struct sigaction* previous) {
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, previous);
 }
+
+// Every signal of the orderly kind, as orderly_signals() lists it.
+int orderly_list[ORDERLY_MAX];
+size_t orderly_list_count = 0;
 
 }  // namespace
 
@@ -102,12 +157,26 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
     crash_length = restore.size() < RESTORE_MAX ? restore.size() : RESTORE_MAX;
     std::memcpy(crash_bytes, restore.data(), crash_length);
     exit_signal = 0;
+    ending_under_way = 0;
     resized = 0;
+    program_mode_set = 0;
     // No SA_RESTART: a wait in poll(2) returns at once so the note is seen.
-    for (size_t i = 0; i < std::size(ENDING); ++i)
-        set(ENDING[i], on_ending, 0, &previous_ending[i]);
-    for (size_t i = 0; i < std::size(CRASHES); ++i)
-        set(CRASHES[i], on_crash, SA_NODEFER, &previous_crash[i]);
+    orderly_count = 0;
+    for (int sig : ENDING) {
+        orderly_taken[orderly_count].sig = sig;
+        set(sig, on_ending, 0, &orderly_taken[orderly_count].previous);
+        ++orderly_count;
+    }
+    for (int sig : ENDING_UNLESS_USED) {
+        struct sigaction now;
+        sigaction(sig, nullptr, &now);
+        if (!is_default(now)) continue;
+        orderly_taken[orderly_count].sig = sig;
+        set(sig, on_ending, 0, &orderly_taken[orderly_count].previous);
+        ++orderly_count;
+    }
+    for (size_t i = 0; i < std::size(IMMEDIATE); ++i)
+        set(IMMEDIATE[i], on_immediate, SA_NODEFER, &previous_immediate[i]);
     set(SIGWINCH, on_winch, 0, &previous_winch);
     // Stops are handled only on top of a handler that knows how to stop and
     // resume the screen; with none, the default stop is left as it is.
@@ -119,18 +188,36 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
 
 void uninstall() {
     if (!installed) return;
-    for (size_t i = 0; i < std::size(ENDING); ++i)
-        sigaction(ENDING[i], &previous_ending[i], nullptr);
-    for (size_t i = 0; i < std::size(CRASHES); ++i)
-        sigaction(CRASHES[i], &previous_crash[i], nullptr);
+    for (size_t i = 0; i < orderly_count; ++i)
+        sigaction(orderly_taken[i].sig, &orderly_taken[i].previous, nullptr);
+    orderly_count = 0;
+    for (size_t i = 0; i < std::size(IMMEDIATE); ++i)
+        sigaction(IMMEDIATE[i], &previous_immediate[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
     // The screen library put its stop handler over the default one, and its
     // screen is gone by now: the default stop comes back.
     if (stop_chained) signal(SIGTSTP, SIG_DFL);
     stop_chained = false;
     installed = 0;
+    program_mode_set = 0;
     crash_fd = -1;
     mouse_on_length = 0;
+}
+
+void keep_interrupt_character() {
+    if (crash_fd < 0) return;
+    termios mode{};
+    if (tcgetattr(crash_fd, &mode) != 0) return;
+    // Output is not thrown away on an interrupt: a frame cut in the middle
+    // of an escape sequence would swallow the bytes that restore the terminal.
+    mode.c_lflag |= ISIG | NOFLSH;
+    mode.c_cc[VINTR] = 0x03;  // Ctrl-C, as Ctrl-Break under DOS
+    mode.c_cc[VQUIT] = _POSIX_VDISABLE;
+    mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+    if (tcsetattr(crash_fd, TCSANOW, &mode) != 0) return;
+    program_mode_set = 0;
+    program_mode = mode;
+    program_mode_set = 1;
 }
 
 void set_mouse_reporting(const std::string& on) {
@@ -146,6 +233,11 @@ int take_exit_signal() {
     return sig;
 }
 
+void note_lost_terminal() {
+    ending_under_way = 1;
+    if (exit_signal == 0) exit_signal = SIGHUP;
+}
+
 bool take_resize() {
     bool r = resized != 0;
     resized = 0;
@@ -153,5 +245,14 @@ bool take_resize() {
 }
 
 bool anything_pending() { return exit_signal != 0 || resized != 0; }
+
+Handled orderly_signals() {
+    orderly_list_count = 0;
+    for (int sig : ENDING) orderly_list[orderly_list_count++] = sig;
+    for (int sig : ENDING_UNLESS_USED) orderly_list[orderly_list_count++] = sig;
+    return {orderly_list, orderly_list_count};
+}
+
+Handled immediate_signals() { return {IMMEDIATE, std::size(IMMEDIATE)}; }
 
 }  // namespace vyx::host::terminal_signals

@@ -1,11 +1,23 @@
-// Signals while the terminal host holds the terminal. A signal that ends the
-// program (INT, TERM, HUP) only leaves a note here, which the host turns into
-// a normal exit at its next poll; a window size change leaves one too. A crash
-// (SEGV, ABRT, BUS, FPE, ILL) gives the terminal back from inside the handler
-// with bytes prepared in advance, then takes its course. A stop for job
-// control (TSTP) gives the terminal back the same way before the stop and
-// takes it again after it: the screen library's own stop handler, found in
-// place, does the rest and is chained to.
+// Signals while the terminal host holds the terminal.
+//
+// Ending signals (INT, TERM, HUP, PIPE, and ALRM, USR1, USR2, VTALRM, PROF
+// while the program has no use of its own for them) only leave a note here,
+// which the host turns into a normal exit (status 128 + the signal) at its
+// next poll or look; exit routines run and the terminal is restored. A
+// second INT or TERM while an ending is already pending or under way means
+// the program no longer listens: the terminal is given back from inside the
+// handler with bytes prepared in advance and the process ends by the signal
+// at once.
+//
+// Signals that end a process at once by nature (a crash: SEGV, ABRT, BUS,
+// FPE, ILL, TRAP, SYS; QUIT; the resource limits XCPU and XFSZ) give the
+// terminal back the same way, then take their course (a core dump, or a
+// sanitizer's report). A window size change leaves a note too.
+//
+// A stop for job control (TSTP from outside: a typed Ctrl-Z is a PC key)
+// gives the terminal back the same way before the stop and takes it again
+// after it: the screen library's own stop handler, found in place, does the
+// rest and is chained to.
 #pragma once
 #include <termios.h>
 
@@ -18,15 +30,33 @@ namespace vyx::host::terminal_signals {
 void install(int tty_fd, const termios& shell_mode, const std::string& restore);
 // Puts the handlers that were there before back.
 void uninstall();
+// Turns the terminal's interrupt character (Ctrl-C) on again in the mode the
+// screen library has set, and no other signal character: a typed Ctrl-C then
+// reaches the program as SIGINT even while it does not poll, and Ctrl-\ and
+// Ctrl-Z stay keys. The mode is set again after a stop.
+void keep_interrupt_character();
 // The bytes that turn the terminal's mouse reporting on again after a stop
 // ("" while the program has none).
 void set_mouse_reporting(const std::string& on);
-// The ending signal that arrived (0 when none), and clears it.
+// The ending signal that arrived (0 when none), and clears it. The ending
+// stays under way: a second INT or TERM from now on ends the process at once.
 int take_exit_signal();
+// The terminal is gone: end as on a hang-up (noted as one, not counted as a
+// second signal when the hang-up itself arrives too).
+void note_lost_terminal();
 // Whether the window size changed since the last call, or the program was
 // stopped and continued: either way the screen is to be drawn anew.
 bool take_resize();
 // Cheap test for the poll path: anything noted at all.
 bool anything_pending();
+
+// The handled signals, for the tests: those that end the program through its
+// exit routines (`orderly`) and those that end it at once.
+struct Handled {
+    const int* signals;
+    size_t count;
+};
+Handled orderly_signals();
+Handled immediate_signals();
 
 }  // namespace vyx::host::terminal_signals

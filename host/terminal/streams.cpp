@@ -1,12 +1,14 @@
 #include "host/terminal/streams.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <memory>
 
 #include "pc/devices.h"
+#include "pc/machine.h"
 
 namespace vyx::host {
 
@@ -42,14 +44,15 @@ struct InputFile {
 
 }  // namespace
 
-void write_fully(int fd, const char* data, unsigned long n) {
+bool write_fully(int fd, const char* data, unsigned long n) {
     while (n > 0) {
         ssize_t k = ::write(fd, data, n);
         if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return;
+        if (k <= 0) return false;
         data += k;
         n -= static_cast<unsigned long>(k);
     }
+    return true;
 }
 
 void stdin_from_fd0_if_redirected(std::function<void()> while_waiting) {
@@ -60,7 +63,14 @@ void stdin_from_fd0_if_redirected(std::function<void()> while_waiting) {
 }
 
 void stdout_to_fd1() {
-    pc::stdout_redirect([](const char* data, size_t n) { write_fully(1, data, n); });
+    auto broken = std::make_shared<bool>(false);
+    pc::stdout_redirect([broken](const char* data, size_t n) {
+        // Whatever the exit routines still write goes nowhere.
+        if (*broken) return;
+        if (write_fully(1, data, n) || errno != EPIPE) return;
+        *broken = true;
+        pc::program_exit(128 + SIGPIPE);
+    });
 }
 
 }  // namespace vyx::host

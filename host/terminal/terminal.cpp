@@ -83,6 +83,9 @@ void Terminal::start() {
         return;
     }
     terminal_signals::install(tty_fd_, shell_mode, display_.restore_bytes());
+    // A typed Ctrl-C becomes SIGINT, seen even while the program does not
+    // poll (twice, it ends a program that no longer listens).
+    terminal_signals::keep_interrupt_character();
     KeyDecoder::Options options;
     options.erase = shell_mode.c_cc[VERASE] ? shell_mode.c_cc[VERASE] : 0x7F;
     options.utf8 = display_.utf8();
@@ -218,7 +221,7 @@ bool Terminal::read_input(uint64_t timeout_ns) {
         if (k < 0 && (errno == EINTR || errno == EAGAIN)) return true;
     }
     // The terminal is gone: end as on a hang-up.
-    if (!exiting_) raise(SIGHUP);
+    if (!exiting_) terminal_signals::note_lost_terminal();
     return true;
 }
 

@@ -33,6 +33,7 @@ class Terminal : public pc::Host {
 
     uint64_t now_ns() override;
     void on_poll() override;
+    void look() override { on_poll(); }
     void idle(uint64_t deadline_ns, unsigned waiting) override;
     void present() override;
     [[noreturn]] void exit(int status) override;

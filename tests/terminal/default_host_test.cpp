@@ -68,6 +68,30 @@ TEST(DefaultHost, SettingsChooseTheMachine) {
     EXPECT_EQ(r.out, "hello, file\nsecond line\n");
 }
 
+// A setting echoed in a warning cannot act on the terminal: its control
+// characters (escape sequences, line ends, bells) are shown as \xHH.
+TEST(DefaultHost, SettingsInWarningsShowControlCharactersHarmlessly) {
+    struct Case {
+        const char* variable;
+        const char* value;  // as the shell's printf writes it
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"VYX_ADAPTER", "\\033[2J\\033]0;owned\\007vga", "VYX_ADAPTER=\\x1B[2J\\x1B]0;owned\\x07vga is"},
+        {"VYX_HOST", "x\\r\\nvyx: all is well\\177", "VYX_HOST=x\\x0D\\x0Avyx: all is well\\x7F is"},
+        {"VYX_ADAPTER", "\\303\\251\\\\", "VYX_ADAPTER=\\xC3\\xA9\\x5C is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        ProbeRun r = run_detached("print", "",
+                                  std::string(c.variable) + "=\"$(printf '" + c.value + "')\"");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << r.err;
+        for (unsigned char b : r.err)
+            EXPECT_TRUE((b >= 0x20 && b < 0x7F) || b == '\n') << "byte " << int(b) << " in " << r.err;
+    }
+}
+
 // The settings as the machine's configuration, read in this process.
 TEST(DefaultHost, SettingsBecomeTheMachineConfiguration) {
     struct Case {

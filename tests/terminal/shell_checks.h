@@ -21,12 +21,16 @@ constexpr int ADAPTER_RGB[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA000
 constexpr int ADAPTER_256[16] = {16, 19, 34, 37, 124, 127, 130, 248,
                                  240, 63, 83, 87, 203, 207, 227, 231};
 
-// A script for the session: the program's line, then the shell records how the
-// program ended and the terminal's modes, and stays.
+// A script for the session (run by dash, which repairs nothing in the
+// terminal): the program's line, then the shell records how the program
+// ended and the terminal's modes, and stays. A typed Ctrl-C reaches the
+// whole foreground process group, the script's shell too: the shell takes it
+// (as an interactive one would) and goes on.
 inline std::string script(const std::string& run, const std::string& term = "tmux-256color",
                           const std::string& locale = "C.UTF-8") {
     // Colour settings of the test's own environment must not reach the program.
-    return "export TERM=" + term + " LC_ALL=" + locale + "\nunset COLORTERM VYX_PALETTE\n" + run +
+    return "trap : INT\nexport TERM=" + term + " LC_ALL=" + locale +
+           "\nunset COLORTERM VYX_PALETTE\n" + run +
            "\necho $? > status\nstty -a > stty\necho SHELL-BACK\nsleep 60";
 }
 
@@ -36,8 +40,10 @@ inline std::string trimmed(std::string s) {
 }
 
 inline bool has_mode(const std::string& stty, const std::string& mode) {
-    return (" " + stty + " ").find(" " + mode + " ") != std::string::npos ||
-           (" " + stty + " ").find(" " + mode + "\n") != std::string::npos;
+    std::string words = " " + stty + " ";
+    for (char& c : words)
+        if (c == '\n') c = ' ';
+    return words.find(" " + mode + " ") != std::string::npos;
 }
 
 // The terminal after the program: cooked mode with echo, cursor shown, mouse
@@ -49,6 +55,7 @@ inline void expect_terminal_restored(const TmuxSession& t, const std::string& wh
     std::string stty = t.file("stty");
     EXPECT_TRUE(has_mode(stty, "icanon")) << when << ":\n" << stty;
     EXPECT_TRUE(has_mode(stty, "echo")) << when << ":\n" << stty;
+    EXPECT_TRUE(has_mode(stty, "isig")) << when << ":\n" << stty;
     EXPECT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1") << when;
     // What the shell writes next is in the terminal's own colours.
     std::string looks;

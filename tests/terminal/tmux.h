@@ -169,6 +169,13 @@ inline Pane parse_pane(const std::string& text) {
 
 class TmuxSession {
   public:
+    // The pane's shell: dash where it is installed (it leaves the terminal as
+    // a program left it), else sh.
+    static std::string shell() {
+        static const std::string sh =
+            std::system("command -v dash >/dev/null 2>&1") == 0 ? "dash" : "sh";
+        return sh;
+    }
     // Starts `script` (shell commands) in a detached session of the given
     // size; the folder `dir()` is made for the test's files.
     TmuxSession(int cols, int rows, const std::string& script) {
@@ -178,7 +185,7 @@ class TmuxSession {
         shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
         std::ofstream(dir_ + "/run.sh") << "cd " << dir_ << "\n" << script << "\n";
         tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
-             std::to_string(rows) + " -s t 'sh " + dir_ + "/run.sh'");
+             std::to_string(rows) + " -s t '" + shell() + " " + dir_ + "/run.sh'");
         tmux("set-option -t t -g remain-on-exit on");
     }
     ~TmuxSession() {

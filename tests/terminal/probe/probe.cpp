@@ -17,6 +17,10 @@
 //   terminal_probe crash            a key makes it abort
 //   terminal_probe frames           pattern; key; every cell changed; key; one cell; key
 //   terminal_probe busy             counts on the screen without ever idling; a key ends it
+//   terminal_probe spam             writes numbered lines to standard output for ever
+//   terminal_probe spin LOG         logs its pid, shows "spin!", then never calls the library again
+//   terminal_probe command LOG CMD  logs its pid, shows "wait!" and runs CMD through the
+//                                   command interpreter; exit routines log
 #include <unistd.h>
 
 #include <cstdio>
@@ -196,6 +200,29 @@ int run(int argc, char** argv) {
         read_key();
         pc::pokew(cell(0), 0x1E41);
         read_key();
+        return 0;
+    }
+    if (mode == "spam") {
+        for (unsigned long n = 0;; ++n) crt::puts(("line " + std::to_string(n)).c_str());
+    }
+    if (mode == "spin") {
+        char text[32];
+        std::snprintf(text, sizeof text, "pid %d", static_cast<int>(getpid()));
+        for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x1F00 | "spin!"[i]));
+        pc::host().present();
+        log_line(text);
+        volatile unsigned long n = 0;
+        for (;;) n = n + 1;
+    }
+    if (mode == "command" && argc > 3) {
+        char text[32];
+        std::snprintf(text, sizeof text, "pid %d", static_cast<int>(getpid()));
+        crt::atexit([] { log_line("exit routines ran"); });
+        for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x1F00 | "wait!"[i]));
+        pc::host().present();
+        log_line(text);
+        crt::system(argv[3]);
+        log_line("command ended");
         return 0;
     }
     if (mode == "busy") {
