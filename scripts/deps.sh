@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev tmux locales
-          libpng-dev libfreetype-dev fonts-pc)
+          libpng-dev libfreetype-dev fonts-pc
+          clang dash)
 
 missing=()
 for p in "${packages[@]}"; do

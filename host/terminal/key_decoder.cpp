@@ -417,7 +417,8 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
 size_t KeyDecoder::decode_ss3(size_t i, bool force, std::vector<TermEvent>& out) {
     size_t j = i + 2;
     int modifier = 0;
-    while (j < held_.size() && held_[j] >= '0' && held_[j] <= '9')
+    // Digits past the longest sequence are not counted: they end it anyway.
+    while (j < held_.size() && j - i <= 6 && held_[j] >= '0' && held_[j] <= '9')
         modifier = modifier * 10 + (held_[j++] - '0');
     if (j >= held_.size() || j - i > 6) {
         if (!force && j - i <= 6) return 0;

@@ -1,10 +1,7 @@
 // libFuzzer target for the terminal input decoder: any bytes, cut into reads
 // at any times, must decode without fault, leave nothing pending once the
-// Esc timeout has passed, and give only well-formed events. Not part of the
-// test run; build and run it with:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I. \
-//       host/terminal/key_decoder.cpp tests/terminal/fuzz/decoder_fuzz.cpp -o decoder_fuzz
-//   ./decoder_fuzz -max_total_time=60
+// Esc timeout has passed, and give only well-formed events. `make fuzz` runs
+// it for a few seconds from the seeds in seeds/decoder (see CMakeLists.txt).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
