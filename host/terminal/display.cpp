@@ -376,13 +376,19 @@ void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
         return static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
     };
     auto same = [&](int c) {
-        return cells[2 * c] == shown[2 * c] && cells[2 * c + 1] == shown[2 * c + 1];
+        uint16_t a, b;
+        std::memcpy(&a, cells + 2 * c, 2);
+        std::memcpy(&b, shown + 2 * c, 2);
+        return a == b;
     };
     const int n = v.cols;
     int c = 0;
     while (c < n) {
-        if (!all)
+        if (!all) {
+            // Unchanged cells four at a time, then one by one.
+            while (c + 4 <= n && std::memcmp(cells + 2 * c, shown + 2 * c, 8) == 0) c += 4;
             while (c < n && same(c)) ++c;
+        }
         if (c == n) break;
         int end = c + 1;
         if (all) {
