@@ -158,6 +158,7 @@ void Display::read_terminal() {
 
     int colours = tigetnum("colors");
     if (c.setaf_template.empty() || c.setab_template.empty()) colours = -1;
+    caps_.colours = colours;
     const bool direct = tigetflag("RGB") == 1 || tigetnum("RGB") > 0;
     colour_mode_ = choose_colour_mode(colours, direct, std::getenv("COLORTERM"),
                                       std::getenv("VYX_PALETTE"));
@@ -214,6 +215,11 @@ std::string Display::style_bytes(const Look& look) const {
             append_number(s, rgb.b);
             s += 'm';
             parts.push_back(s);
+        } else if (n >= 0 && n >= caps_.colours) {
+            // 256 colours asked for where terminfo knows fewer.
+            std::string s = fore ? "\033[38;5;" : "\033[48;5;";
+            append_number(s, n);
+            parts.push_back(s + 'm');
         } else if (n >= 0) {
             parts.push_back(with_parameter(fore ? caps_.setaf_template : caps_.setab_template, n));
         }

@@ -187,6 +187,8 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
          Palette::INDEXED},
         {"direct colour said by COLORTERM", "xterm-256color", "screen", 80, 25, true,
          Palette::DIRECT, "C.UTF-8", "COLORTERM=truecolor "},
+        {"256 colours asked for", "xterm", "screen", 80, 25, true, Palette::INDEXED, "C.UTF-8",
+         "VYX_PALETTE=256 "},
         {"direct colour asked for", "tmux-256color", "screen bright", 80, 25, false,
          Palette::DIRECT, "C", "VYX_PALETTE=direct "},
         {"direct colour refused for the terminal's own", "xterm-256color", "screen", 80, 25,
