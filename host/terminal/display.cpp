@@ -199,12 +199,16 @@ void Display::build_glyphs() {
     }
 }
 
-std::string Display::style_bytes(const Look& look) const {
+Display::Style Display::make_style(const Look& look) const {
+    Style style;
+    style.blank = look.blank;
     std::vector<std::string> parts;
     if (look.bold) parts.push_back(caps_.bold);
     if (look.underline) parts.push_back(caps_.smul);
     if (look.blink) parts.push_back(caps_.blink);
     if (look.reverse) parts.push_back(caps_.rev);
+    style.flags = look.bold | look.underline << 1 | look.blink << 2 | look.reverse << 3;
+    const size_t attribute_parts = parts.size();
     auto colour = [&](bool fore, int n, Rgb rgb) {
         if (look.rgb) {
             std::string s = fore ? "\033[38;2;" : "\033[48;2;";
@@ -213,15 +217,19 @@ std::string Display::style_bytes(const Look& look) const {
             append_number(s, rgb.g);
             s += ';';
             append_number(s, rgb.b);
-            s += 'm';
-            parts.push_back(s);
+            parts.push_back(s + 'm');
+            (fore ? style.fg_key : style.bg_key) = 1 << 24 | rgb.r << 16 | rgb.g << 8 | rgb.b;
         } else if (n >= 0 && n >= caps_.colours) {
             // 256 colours asked for where terminfo knows fewer.
             std::string s = fore ? "\033[38;5;" : "\033[48;5;";
             append_number(s, n);
             parts.push_back(s + 'm');
+            (fore ? style.fg_key : style.bg_key) = n;
         } else if (n >= 0) {
             parts.push_back(with_parameter(fore ? caps_.setaf_template : caps_.setab_template, n));
+            (fore ? style.fg_key : style.bg_key) = n;
+        } else {
+            parts.emplace_back();
         }
     };
     colour(true, look.fg, look.fg_rgb);
@@ -234,28 +242,53 @@ std::string Display::style_bytes(const Look& look) const {
     for (const std::string& set : {caps_.rmacs, std::string("\033(B")})
         if (!set.empty())
             if (size_t at = reset.find(set); at != std::string::npos) reset.erase(at, set.size());
-    std::string params;
-    bool plain = reset == "\033[m" || reset == "\033[0m";
-    std::string merged = "\033[0";
-    for (const std::string& p : parts) {
-        if (p.empty()) continue;
-        if (!sgr_parameters(p, params)) {
-            plain = false;
+    style.plain = reset == "\033[m" || reset == "\033[0m";
+    std::string merged = "\033[0", params;
+    for (size_t i = 0; i < parts.size() && style.plain; ++i) {
+        if (parts[i].empty()) continue;
+        if (!sgr_parameters(parts[i], params)) {
+            style.plain = false;
             break;
         }
         merged += ';';
         merged += params;
+        if (i == attribute_parts) style.fg = params;
+        if (i == attribute_parts + 1) style.bg = params;
     }
-    if (plain) return merged + 'm';
-    std::string out = caps_.sgr0;
-    for (const std::string& p : parts) out += p;
-    return out;
+    if (style.plain) {
+        style.bytes = merged + 'm';
+    } else {
+        style.bytes = caps_.sgr0;
+        for (const std::string& p : parts) style.bytes += p;
+    }
+    return style;
+}
+
+void Display::set_style(int attr) {
+    const Style& s = styles_[static_cast<size_t>(attr)];
+    const Style* was = style_now_ >= 0 ? &styles_[static_cast<size_t>(style_now_)] : nullptr;
+    style_now_ = attr;
+    // Between plain styles with the same attributes only the colours that
+    // differ are sent.
+    if (was != nullptr && was->plain && s.plain && was->flags == s.flags &&
+        (was->fg_key < 0) == (s.fg_key < 0) && (was->bg_key < 0) == (s.bg_key < 0)) {
+        const bool fg = was->fg_key != s.fg_key, bg = was->bg_key != s.bg_key;
+        if (!fg && !bg) return;
+        frame_ += "\033[";
+        if (fg) frame_ += s.fg;
+        if (fg && bg) frame_ += ';';
+        if (bg) frame_ += s.bg;
+        frame_ += 'm';
+        return;
+    }
+    frame_ += s.bytes;
+    // A reset that is not plain SGR may have changed the character set.
+    if (!s.plain) line_set_now_ = -1;
 }
 
 void Display::build_styles(const LookSetting& setting) {
     for (int a = 0; a < 256; ++a) {
-        Look look = look_of(static_cast<uint8_t>(a), setting);
-        styles_[static_cast<size_t>(a)] = {style_bytes(look), look.blank};
+        styles_[static_cast<size_t>(a)] = make_style(look_of(static_cast<uint8_t>(a), setting));
     }
     styles_for_ = setting;
     styles_valid_ = true;
@@ -351,12 +384,7 @@ void Display::put_cell(uint16_t cell, int term_row, int term_col) {
     // A terminal that scrolls after its last cell leaves that cell alone.
     if (caps_.last_cell_scrolls && term_row == term_rows_ - 1 && term_col + width >= term_cols_)
         return;
-    if (style_now_ != attr) {
-        frame_ += s.bytes;
-        style_now_ = attr;
-        // A reset that is not plain SGR may have changed the character set.
-        if (s.bytes.compare(0, 3, "\033[0") != 0) line_set_now_ = -1;
-    }
+    if (style_now_ != attr) set_style(attr);
     if (!utf8_) set_line_set(g.line_set);
     frame_.append(g.bytes, g.size);
     if (width == 2) {

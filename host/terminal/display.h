@@ -106,12 +106,17 @@ class Display {
     struct Style {
         std::string bytes;   // sets the look from any other
         bool blank = false;  // the glyph is not shown
+        bool plain = false;  // `bytes` is one "CSI 0;...m"
+        int flags = 0;       // bold, underline, blink, reverse
+        int fg_key = -1, bg_key = -1;  // the colours, to compare (-1: none set)
+        std::string fg, bg;  // their SGR parameters, when plain
     };
 
     void read_terminal();
     void build_glyphs();
     void build_styles(const LookSetting& setting);
-    std::string style_bytes(const Look& look) const;
+    Style make_style(const Look& look) const;
+    void set_style(int attr);
     void draw_notice(const Layout& l);
     void draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all);
     void put_cell(uint16_t cell, int term_row, int term_col);
