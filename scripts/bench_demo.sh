@@ -3,8 +3,10 @@
 #  - peak resident memory over a whole scripted session (every command of
 #    the bar, every demonstration but the mouse ones, which need a real
 #    pointer), run headless with the keys in a redirected standard input;
-#  - start-up time to the first drawn screen in a real terminal (tmux),
-#    from launching the program until the pane shows the command bar.
+#  - start-up time in a pseudo-terminal: from exec to the last byte of the
+#    first frame that shows the command bar, median, minimum and maximum over
+#    several runs (BENCH_RUNS, default 9), beside an ncurses program drawing a
+#    bar of its own.
 #
 #   scripts/bench_demo.sh [build folder]      (default: build)
 set -eu
@@ -39,27 +41,31 @@ else
     echo "whole scripted session: /usr/bin/time is not installed, peak memory not measured"
 fi
 
-if command -v tmux >/dev/null 2>&1; then
-    t() { tmux -L "$server" -f /dev/null "$@"; }
-    best=""
-    runs=""
-    for run in 1 2 3 4 5; do
-        # A server of its own each run: one just killed may still hold its
-        # socket, and a new one by the same name would fail to start.
-        server="vyx_bench_$$_$run"
-        start=$(date +%s%N)
-        t new-session -d -x 80 -y 25 -s bench "cd '$folder' && env TERM=screen VYX_HOST=terminal ./vyx_demo; sleep 60"
-        tries=0
-        while ! t capture-pane -p -t bench 2>/dev/null | grep -qF "quickRef"; do
-            tries=$((tries + 1))
-            [ $tries -lt 20000 ] || { t kill-server; echo "the bar never showed"; exit 1; }
-        done
-        took=$(( ($(date +%s%N) - start) / 1000000 ))
-        t kill-server
-        runs="$runs $took"
-        if [ -z "$best" ] || [ "$took" -lt "$best" ]; then best=$took; fi
-    done
-    echo "start-up to the first drawn screen (tmux, 5 runs):$runs ms; best $best ms"
-else
-    echo "start-up: tmux is not installed, not measured"
-fi
+# Start-up, from the bytes the program writes to a pseudo-terminal of its
+# own: exec to the last byte of the first frame that shows the command bar,
+# beside an ncurses program drawing its own bar (bench/peer/bar_ncurses.cpp).
+peer="$build/bench/bench_bar_ncurses"
+python3 - "$folder" "$peer" "$(cd "$(dirname "$0")" && pwd)" <<'PY'
+import os, sys
+folder, peer, scripts = sys.argv[1], sys.argv[2], sys.argv[3]
+sys.path.insert(0, scripts)
+import bench_pty as b
+
+RUNS = int(os.environ.get("BENCH_RUNS", "9"))
+
+def startup(argv, cwd, quit_keys):
+    times = []
+    for _ in range(RUNS):
+        pid, fd, start = b.spawn(argv, cwd=cwd)
+        at = b.until_frame_with(fd, b"quickRef")
+        times.append(at - start if at is not None else None)
+        b.finish(pid, fd, quit_keys)
+    return times
+
+print("start-up to the first full screen (exec to the last byte of the frame that shows the bar, 80 x 25 pseudo-terminal):")
+print("  vyx_demo:       " + b.summary(startup([os.path.join(folder, "vyx_demo")], folder, b"q ")))
+if os.access(peer, os.X_OK):
+    print("  ncurses peer:   " + b.summary(startup([peer], None, b"q")))
+else:
+    print(f"  ncurses peer:   {peer} is not built")
+PY

@@ -1,102 +1,84 @@
 #!/usr/bin/env bash
-# Measures the terminal host in a pseudo-terminal of 80 x 25:
-#  - the CPU a program uses while it waits 10 seconds for a key (the target
-#    is under 1% of one core);
-#  - the bytes sent to the terminal for the first screen, for a change of
-#    every cell, and for a change of one cell;
-#  - how long a lone Esc takes to reach the program (the decoder waits for
-#    the rest of a sequence first; the target is under 50 ms), beside a letter.
+# Measures the terminal host in a pseudo-terminal of 80 x 25, from the bytes
+# the programs write there (no terminal multiplexer in between):
+#  - the CPU vyx_demo uses while it waits at its command bar (the target is
+#    under 1% of one core);
+#  - the time from a key to the first byte of the frame that shows it, in
+#    vyx_demo at its bar: F opens the Files menu, a lone Esc closes it (the
+#    key decoder first waits for the rest of a sequence; the target is under
+#    50 ms);
+#  - the bytes sent for the first screen, for a change of every cell and for
+#    a change of one cell (the terminal probe's test pattern).
+# Times are median, minimum and maximum over several runs (BENCH_RUNS,
+# default 9), each beside an ncurses program doing the same
+# (bench/peer/bar_ncurses.cpp: getch with keypad on, its default ESCDELAY).
 # Usage: scripts/bench_terminal.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 probe="$build/tests/terminal/terminal_probe"
-if [ ! -x "$probe" ]; then
-  echo "bench_terminal: $probe is missing; build it with: cmake --build $build --target terminal_probe" >&2
-  exit 1
-fi
+demo="$build/demo/vyx_demo"
+peer="$build/bench/bench_bar_ncurses"
+for p in "$probe" "$demo" "$peer"; do
+  if [ ! -x "$p" ]; then
+    echo "bench_terminal: $p is missing; build it with: cmake --build $build --target $(basename "$p" | sed 's/^bench_bar_ncurses$/bench_bar_ncurses/')" >&2
+    exit 1
+  fi
+done
 
-python3 - "$probe" <<'PY'
-import fcntl, os, select, struct, sys, termios, time
+python3 - "$probe" "$demo" "$peer" "$(pwd)/scripts" <<'PY'
+import os, sys
+probe, demo, peer, scripts = sys.argv[1:5]
+sys.path.insert(0, scripts)
+import bench_pty as b
 
-probe = sys.argv[1]
-WAIT_SECONDS = 10
-QUIET = 0.3  # a frame is over when the terminal has had nothing for this long
+RUNS = int(os.environ.get("BENCH_RUNS", "9"))
+IDLE_SECONDS = float(os.environ.get("BENCH_IDLE_SECONDS", "5"))
+demo_dir = os.path.dirname(os.path.abspath(demo))
 
-def spawn(args):
-    pid, fd = os.forkpty()
-    if pid == 0:
-        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8")
-        os.execve(probe, [probe] + args, env)
+def start_demo():
+    pid, fd, _ = b.spawn([os.path.abspath(demo)], cwd=demo_dir)
+    b.until_frame_with(fd, b"quickRef")
     return pid, fd
 
-def drain(fd, quiet=QUIET, limit=5.0):
-    """Bytes the program sends until it has been quiet for `quiet` seconds."""
-    total, end = 0, time.monotonic() + limit
-    while time.monotonic() < end:
-        ready, _, _ = select.select([fd], [], [], quiet)
-        if not ready:
-            break
-        try:
-            data = os.read(fd, 65536)
-        except OSError:
-            break
-        if not data:
-            break
-        total += len(data)
-    return total
+def start_peer():
+    pid, fd, _ = b.spawn([os.path.abspath(peer)])
+    b.until_frame_with(fd, b"quickRef")
+    return pid, fd
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+programs = (("vyx_demo", start_demo, b"q "), ("ncurses peer", start_peer, b"q"))
 
-def finish(pid, fd):
-    os.write(fd, b"q")
-    drain(fd, 0.2)
-    os.close(fd)
-    os.waitpid(pid, 0)
+# CPU while waiting at the bar.
+print(f"waiting at the bar, share of one core over {IDLE_SECONDS:g} s:")
+for name, start, quit_keys in programs:
+    shares = []
+    for _ in range(3):
+        pid, fd = start()
+        shares.append(b.idle_cpu_percent(pid, fd, IDLE_SECONDS))
+        b.finish(pid, fd, quit_keys)
+    print(f"  {name:<14}" + b.summary(shares, unit="%", scale=1.0, digits=2))
 
-# CPU while waiting for a key.
-pid, fd = spawn(["keys", "/dev/null", "1"])
-drain(fd)
-start_cpu, start = cpu_seconds(pid), time.monotonic()
-drain(fd, quiet=WAIT_SECONDS, limit=WAIT_SECONDS)
-used, elapsed = cpu_seconds(pid) - start_cpu, time.monotonic() - start
-finish(pid, fd)
-print(f"waiting for a key: {used:.3f} s of CPU in {elapsed:.1f} s = {100 * used / elapsed:.2f}% of one core")
+# A key to the first byte of the frame that shows it: F, then a lone Esc.
+print("a key to the first byte of the frame that shows it:")
+for name, start, quit_keys in programs:
+    letter, escape = [], []
+    pid, fd = start()
+    for _ in range(RUNS):
+        letter.append(b.key_to_first_byte(fd, b"f"))
+        escape.append(b.key_to_first_byte(fd, b"\x1b"))
+    b.finish(pid, fd, quit_keys)
+    print(f"  {name:<14}F (menu opens):   " + b.summary(letter))
+    print(f"  {'':<14}lone Esc (closes): " + b.summary(escape))
 
-# Bytes per frame.
-pid, fd = spawn(["frames"])
-first = drain(fd)
+# Bytes per frame, the probe's test pattern.
+pid, fd, _ = b.spawn([os.path.abspath(probe), "frames"])
+first = len(b.drain(fd))
 os.write(fd, b"x")
-full = drain(fd)
+full = len(b.drain(fd))
 os.write(fd, b"x")
-one = drain(fd)
-finish(pid, fd)
+one = len(b.drain(fd))
+b.finish(pid, fd, b"q")
 print(f"first screen (80 x 25, every character and colour): {first} bytes")
 print(f"every cell changed: {full} bytes")
 print(f"one cell changed: {one} bytes")
-
-# Key latency: from the byte written to the program ending on its keystroke.
-def latency(key, runs=5):
-    times = []
-    for _ in range(runs):
-        pid, fd = spawn(["keys", "/dev/null", "1"])
-        drain(fd)
-        start = time.monotonic()
-        os.write(fd, key)
-        while True:
-            done, _ = os.waitpid(pid, os.WNOHANG)
-            if done:
-                break
-            drain(fd, quiet=0.001, limit=0.01)
-        times.append(time.monotonic() - start)
-        os.close(fd)
-    return 1000 * min(times), 1000 * max(times)
-
-for name, key in (("a letter", b"a"), ("a lone Esc", b"\x1b")):
-    low, high = latency(key)
-    print(f"{name} to the program and its exit: {low:.1f} to {high:.1f} ms")
 PY
