@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every benchmark: the Google Benchmark programs of bench/ and the
-# measuring scripts of scripts/ (terminal CPU and bytes, demo memory and
-# start-up). Usage: scripts/bench.sh [build folder]
+# Runs every benchmark: the Google Benchmark programs of bench/, the CGA
+# shuffle's figures, and the measuring scripts of scripts/ (terminal CPU,
+# key latency and bytes, demo memory and start-up, VYX beside ncurses +
+# panel). Usage: scripts/bench.sh [build folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -11,6 +12,10 @@ for b in "$build"/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2
 done
+if [ -x "$build/bench/measure_cga_shuffle" ]; then
+  echo "== measure_cga_shuffle"
+  "$build/bench/measure_cga_shuffle"
+fi
 for s in scripts/bench_*.sh; do
   [ -x "$s" ] || continue
   echo "== $(basename "$s")"

@@ -43,8 +43,8 @@ fi
 
 # Start-up, from the bytes the program writes to a pseudo-terminal of its
 # own: exec to the last byte of the first frame that shows the command bar,
-# beside an ncurses program drawing its own bar (bench/peer/bar_ncurses.cpp).
-peer="$build/bench/bench_bar_ncurses"
+# beside an ncurses program drawing its own bar (bench/measure/bar_ncurses.cpp).
+peer="$build/bench/measure_bar_ncurses"
 python3 - "$folder" "$peer" "$(cd "$(dirname "$0")" && pwd)" <<'PY'
 import os, sys
 folder, peer, scripts = sys.argv[1], sys.argv[2], sys.argv[3]

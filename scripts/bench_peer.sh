@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # VYX beside ncurses + panel on the random-windows shuffle: framed 7 x 21
 # windows on 80 columns, a random one moved to a random place each step, the
-# same srand(1)/rand() sequence in both programs (bench/peer/). Each program
+# same srand(1)/rand() sequence in both programs (bench/measure/). Each program
 # runs in a pseudo-terminal of its own (TERM=xterm-256color) under callgrind,
 # which counts only the loop of moves; the bytes of the loop are counted
 # between the markers the programs write around it. One table: instructions
@@ -17,12 +17,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-vyx="$build/bench/bench_shuffle_vyx"
-peer="$build/bench/bench_shuffle_ncurses"
+vyx="$build/bench/measure_shuffle_vyx"
+peer="$build/bench/measure_shuffle_ncurses"
 for p in "$vyx" "$peer"; do
   [ -x "$p" ] || { echo "bench_peer: $p is missing; build it with: cmake --build $build --target $(basename "$p")" >&2; exit 1; }
 done
-command -v valgrind >/dev/null || { echo "bench_peer: valgrind is not installed" >&2; exit 1; }
+if ! command -v valgrind >/dev/null; then
+  echo "bench_peer: valgrind is not installed; instruction counts not measured"
+  exit 0
+fi
 
 python3 - "$vyx" "$peer" <<'PY'
 import fcntl, multiprocessing, os, re, select, struct, sys, tempfile, termios

@@ -11,17 +11,17 @@
 #    a change of one cell (the terminal probe's test pattern).
 # Times are median, minimum and maximum over several runs (BENCH_RUNS,
 # default 9), each beside an ncurses program doing the same
-# (bench/peer/bar_ncurses.cpp: getch with keypad on, its default ESCDELAY).
+# (bench/measure/bar_ncurses.cpp: getch with keypad on, its default ESCDELAY).
 # Usage: scripts/bench_terminal.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 probe="$build/tests/terminal/terminal_probe"
 demo="$build/demo/vyx_demo"
-peer="$build/bench/bench_bar_ncurses"
+peer="$build/bench/measure_bar_ncurses"
 for p in "$probe" "$demo" "$peer"; do
   if [ ! -x "$p" ]; then
-    echo "bench_terminal: $p is missing; build it with: cmake --build $build --target $(basename "$p" | sed 's/^bench_bar_ncurses$/bench_bar_ncurses/')" >&2
+    echo "bench_terminal: $p is missing; build it with: cmake --build $build --target $(basename "$p")" >&2
     exit 1
   fi
 done

@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux locales
+          libncurses-dev tmux locales valgrind
           libpng-dev libfreetype-dev fonts-pc
           clang dash)
 

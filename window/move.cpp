@@ -36,7 +36,7 @@ int wmove(Window* w, int top, int left) {
         w_clamp(w, top, left, cols, rows);
         return 1;
     }
-    return w_move_to(w, top, left, cols, rows);
+    return w_move_to(w, place.top, place.left);
 }
 
 // A window with nothing inside its frame has nothing to scroll there: asked

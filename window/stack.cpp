@@ -50,7 +50,15 @@ class Runs {
     // Room for `more` runs beyond those added; the runs that follow are in
     // w's rectangle.
     void in(const Window* w, size_t more) {
-        corner_ = cell_address(w->top, w->left, w->page);
+        // Cell addresses are linear in the row and column (16-bit offsets),
+        // so a second rectangle on the same page is found from the first.
+        if (known_ && w->page == page_)
+            corner_ = corner_ + static_cast<uint16_t>((w->top - top_) * video.row_bytes +
+                                                      (w->left - left_) * 2);
+        else
+            corner_ = cell_address(w->top, w->left, w->page);
+        known_ = true;
+        top_ = w->top, left_ = w->left, page_ = w->page;
         if (runs_.size() < count_ + more) runs_.resize(count_ + more);
     }
     // The block of `rows` rows of `width` cells from row `row`, column `col`
@@ -75,7 +83,9 @@ class Runs {
   private:
     std::vector<VmRun>& runs_;
     size_t count_ = 0;
-    pc::FarPtr corner_;
+    pc::FarPtr corner_{};
+    bool known_ = false;
+    int top_ = 0, left_ = 0, page_ = 0;  // of corner_
     static std::vector<VmRun>& storage() {
         static std::vector<VmRun> runs;
         return runs;
@@ -282,13 +292,16 @@ int w_show(Window* w) {
     return 1;
 }
 
-int w_move_to(Window* w, int top, int left, int columns, int rows) {
+int w_move_to(Window* w, int top, int left) {
     if (!give_saved_self(w)) return 0;
     // One transfer: the old place given back (reading saved_under as it
     // was), then the new place saved into saved_under and drawn.
     Runs runs;
     take_off(w, w->saved_self, runs);
-    w_clamp(w, top, left, columns, rows);
+    w->bottom = static_cast<int16_t>(top + (w->bottom - w->top));
+    w->right = static_cast<int16_t>(left + (w->right - w->left));
+    w->top = static_cast<int16_t>(top);
+    w->left = static_cast<int16_t>(left);
     runs.add_window(w, w->saved_under, w->saved_self);
     runs.move();
     w_to_top(w);

@@ -21,10 +21,10 @@ int w_hide(Window* w);
 // Takes w off the screen and out of the stack; cannot fail.
 void w_unlink(Window* w);
 int w_show(Window* w);
-// Moves visible w to the place the placement rule gives (w_clamp) and makes
-// it the top window; 0 with nothing changed when its saved_self cannot be
-// had.
-int w_move_to(Window* w, int top, int left, int columns, int rows);
+// Moves visible w, its size kept, to the top-left corner given (a place
+// that keeps it whole on the screen) and makes it the top window; 0 with
+// nothing changed when its saved_self cannot be had.
+int w_move_to(Window* w, int top, int left);
 // Makes w the top window; the windows that were above it go one deeper.
 void w_to_top(Window* w);
 

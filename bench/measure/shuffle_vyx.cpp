@@ -4,7 +4,7 @@
 // a random place at each step, all drawn from the C library's
 // srand(1)/rand() in the same order as the peer draws them.
 //
-//   bench_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]
+//   measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]
 //
 // ROWS is 25 or 50 (the 8-line font on a VGA). headless: the moves alone,
 // nothing shown. terminal: the PC in this terminal, a frame sent after
@@ -15,7 +15,6 @@
 // the terminal can count the bytes of the loop alone.
 #include <fcntl.h>
 #include <unistd.h>
-#include <valgrind/callgrind.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,14 @@
 #include "host/headless.h"
 #include "pc/machine.h"
 #include "vyx.h"
+
+// Without valgrind's headers the program still builds; it is then only
+// counted whole.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -38,7 +45,7 @@ void marker(int tty, const char* what) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: bench_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]\n");
+    std::fprintf(stderr, "usage: measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]\n");
     return 2;
 }
 

@@ -4,7 +4,7 @@
 // the headless PC, whose virtual clock follows the card's retrace timing
 // exactly, so the figures are those of a real-time run on a fast machine.
 //
-//   bench_cga_shuffle [WINDOWS] [RUNS]
+//   measure_cga_shuffle [WINDOWS] [RUNS]
 //
 // Prints the moves per second of the shuffle, and the time from a key
 // pressed during the shuffle to a clean screen (the shuffle sees the key,
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     const int count = argc > 1 ? std::atoi(argv[1]) : 20;
     const int runs = argc > 2 ? std::atoi(argv[2]) : 9;
     if (count < 1 || runs < 1) {
-        std::fprintf(stderr, "usage: bench_cga_shuffle [WINDOWS] [RUNS]\n");
+        std::fprintf(stderr, "usage: measure_cga_shuffle [WINDOWS] [RUNS]\n");
         return 2;
     }
     std::vector<double> rate, latency, waits;

@@ -5,7 +5,7 @@
 // row) and the same moves; each move puts the panel at its new place and on
 // top.
 //
-//   bench_shuffle_ncurses WINDOWS ROWS MOVES COMPOSE_EVERY SEND_EVERY
+//   measure_shuffle_ncurses WINDOWS ROWS MOVES COMPOSE_EVERY SEND_EVERY
 //
 // COMPOSE_EVERY: update_panels() after every so many moves; SEND_EVERY:
 // doupdate() after every so many. The terminal is the one the program runs
@@ -15,7 +15,6 @@
 #include <curses.h>
 #include <panel.h>
 #include <unistd.h>
-#include <valgrind/callgrind.h>
 
 #include <clocale>
 #include <cstdio>
@@ -23,6 +22,14 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// Without valgrind's headers the program still builds; it is then only
+// counted whole.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -47,7 +54,7 @@ void marker(const char* what) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: bench_shuffle_ncurses WINDOWS ROWS MOVES COMPOSE_EVERY SEND_EVERY\n");
+                 "usage: measure_shuffle_ncurses WINDOWS ROWS MOVES COMPOSE_EVERY SEND_EVERY\n");
     return 2;
 }
 
@@ -63,7 +70,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
-        std::fprintf(stderr, "bench_shuffle_ncurses: the terminal cannot be driven\n");
+        std::fprintf(stderr, "measure_shuffle_ncurses: the terminal cannot be driven\n");
         return 1;
     }
     raw();
