@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "vyx.h"
 
@@ -149,6 +151,14 @@ int file_Save();
 int file_Write();
 int go_sHell();
 void quick_ref();
+
+// The quick reference's file and the command line that types it: the name
+// alone when the first of `folders` (the current one) holds it or none does,
+// else the full path of the first folder that holds it.
+constexpr const char* QUICK_REF_FILE = "vyx_qref.txt";
+std::string quick_ref_command(const std::vector<std::string>& folders);
+// The current folder, the executable's folder and the installed data folder.
+std::vector<std::string> quick_ref_folders();
 
 extern PopupMenu files_popup;
 

@@ -116,7 +116,8 @@ int show_directory() {
 void quick_ref() {
     hide_mouse();
     set_title_colors(7, 4);
-    Window* w = caught_command(1, 1, 20, 80, 0, 2, " VYX_QREF.TXT ", "type vyx_qref.txt",
+    const std::string command = quick_ref_command(quick_ref_folders());
+    Window* w = caught_command(1, 1, 20, 80, 0, 2, " VYX_QREF.TXT ", command.c_str(),
                                "====== wow! any key to return ======");
     // The wait keeps the hook and the hidden mouse cursor: nothing else can
     // write into the window meanwhile.

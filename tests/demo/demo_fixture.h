@@ -19,7 +19,7 @@
 #include "host/screen.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 #include "window/alloc.h"
 
 namespace vyx::testing::demo_tests {

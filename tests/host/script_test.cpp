@@ -14,7 +14,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 #include "video/delay.h"
 #include "video/qwrite.h"
 

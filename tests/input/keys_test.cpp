@@ -10,7 +10,7 @@
 #include "pc/devices.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx {
 namespace {

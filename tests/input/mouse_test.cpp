@@ -8,7 +8,7 @@
 #include "pc/devices.h"
 #include "pc/machine.h"
 #include "pc/regs.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx {
 namespace {

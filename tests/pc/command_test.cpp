@@ -21,7 +21,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "tests/pc/scratch_folder.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx {
 namespace {

@@ -9,7 +9,7 @@
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "tests/pc/service_call.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx {
 namespace {

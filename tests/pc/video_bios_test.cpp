@@ -12,7 +12,7 @@
 #include "pc/regs.h"
 #include "pc/video_bios.h"
 #include "tests/pc/service_call.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx {
 namespace {

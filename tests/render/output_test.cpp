@@ -11,7 +11,7 @@
 #include "render/render.h"
 #include "render/text.h"
 #include "tests/pc/service_call.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx::render {
 namespace {

@@ -8,7 +8,7 @@
 #include "render/palette.h"
 #include "render/render.h"
 #include "tests/pc/service_call.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 
 namespace vyx::render {
 namespace {

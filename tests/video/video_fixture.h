@@ -7,7 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "tests/support/session.h"
+#include "vyx/testing.h"
 #include "tests/video/cell_reader.h"
 #include "video/vm.h"
 #include "vyx.h"

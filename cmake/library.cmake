@@ -1,0 +1,39 @@
+# The library as programs link it: one libvyx (static by default, shared with
+# BUILD_SHARED_LIBS=ON) made of the objects the layers already compiled, so
+# nothing is compiled twice. The layers stay separate static targets for the
+# project's own tests.
+
+# The targets whose objects make up libvyx: every layer, and the hosts that
+# the settings choose from. A layer the library comes to need is added here
+# (and its outside dependencies below).
+set(VYX_LIBRARY_PARTS vyx_pc vyx_video vyx_input vyx_window vyx_menu
+    vyx_host_headless vyx_host_terminal vyx_host_default)
+
+add_library(vyx)
+add_library(vyx::vyx ALIAS vyx)
+foreach(part ${VYX_LIBRARY_PARTS})
+  target_sources(vyx PRIVATE $<TARGET_OBJECTS:${part}>)
+endforeach()
+set_target_properties(vyx PROPERTIES
+  VERSION ${PROJECT_VERSION}
+  # Before 1.0 every minor version may change the binary interface.
+  SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
+  EXPORT_NAME vyx
+  LINKER_LANGUAGE CXX)
+target_include_directories(vyx PUBLIC
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+  $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# Only the terminal host uses ncursesw; a static libvyx passes it on to the
+# program's link.
+target_link_libraries(vyx PRIVATE vyx::ncursesw)
+
+# The headless session for applications' tests: headers only, no test
+# framework.
+add_library(vyx_testing INTERFACE)
+add_library(vyx::testing ALIAS vyx_testing)
+set_target_properties(vyx_testing PROPERTIES EXPORT_NAME testing)
+target_link_libraries(vyx_testing INTERFACE vyx)
+target_include_directories(vyx_testing INTERFACE
+  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vyx/testing>)

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# VYX as a program outside this tree gets it: each build given is installed
+# into a temporary prefix, and from that prefix alone
+#   - a C program (compiled as C99 by cc, flags from pkg-config) and
+#   - a C++ program (CMake, find_package(vyx))
+# open windows, run menus from the keys on their standard input under the
+# headless host and check the screen;
+#   - an application's GoogleTest test uses vyx::testing;
+#   - every public header compiles on its own, as C and as C++;
+#   - the installed vyx_demo, started in an empty folder of a real terminal,
+#     types its quick reference.
+# Usage: tests/install/run.sh BUILD_DIR...   (each already built)
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/vyx-install.XXXXXX")
+socket="vyx-install-$$"
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+jobs=${JOBS:-2}
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# run NAME KEYS COMMAND...: the command with the keys as its standard input,
+# headless; its output is shown, a failure counted.
+run_with_keys() {
+  local name=$1 keys=$2
+  shift 2
+  printf "$keys" >"$work/keys"
+  if VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1; then
+    echo "  $name: $(tail -n 1 "$work/out")"
+  else
+    cat "$work/out" >&2
+    fail "$name"
+  fi
+}
+
+check_headers() {
+  local prefix=$1 header
+  for header in "$prefix"/include/vyx/*.h; do
+    local name
+    name=$(basename "$header")
+    echo "#include <vyx/$name>" >"$work/one.cpp"
+    c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -I"$prefix/include/vyx/testing" \
+      -fsyntax-only "$work/one.cpp" || fail "vyx/$name does not compile on its own as C++"
+    [ "$name" = testing.h ] && continue
+    printf '#include <vyx/%s>\nint vyx_header_alone;\n' "$name" >"$work/one.c"
+    cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -fsyntax-only "$work/one.c" ||
+      fail "vyx/$name does not compile on its own as C"
+  done
+}
+
+check_demo() {
+  local prefix=$1 empty="$work/empty" screen=""
+  mkdir -p "$empty"
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$empty" \
+    "env TERM=xterm-256color $prefix/bin/vyx_demo; sleep 30"
+  # The two introduction pages, then quickRef.
+  local keys
+  for keys in Space Space r; do
+    sleep 0.5
+    tmux -L "$socket" send-keys "$keys"
+  done
+  for _ in $(seq 50); do
+    screen=$(tmux -L "$socket" capture-pane -p)
+    grep -q "wow! any key to return" <<<"$screen" && break
+    sleep 0.2
+  done
+  if grep -q "picklist_click(row, col" <<<"$screen" && ! grep -q "File not found" <<<"$screen"; then
+    echo "  vyx_demo in an empty folder: the quick reference is typed"
+  else
+    echo "$screen" >&2
+    fail "the installed vyx_demo did not find its quick reference"
+  fi
+  tmux -L "$socket" kill-server 2>/dev/null || true
+}
+
+for build in "$@"; do
+  build=$(cd "$build" && pwd)
+  kind=static
+  grep -q '^BUILD_SHARED_LIBS:BOOL=ON' "$build/CMakeCache.txt" && kind=shared
+  prefix="$work/prefix-$kind"
+  echo "== $kind library from $build, installed in a temporary prefix"
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+
+  export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
+  [ "$kind" = shared ] && export LD_LIBRARY_PATH="$prefix/lib"
+  if [ "$kind" = shared ]; then
+    soname=$(readelf -d "$prefix/lib/libvyx.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+    [ "$soname" = "libvyx.so.0.9" ] || fail "the shared library's SONAME is '$soname'"
+  fi
+  [ "$(pkg-config --modversion vyx)" = "$(sed -n 's/.*VYX_VERSION "\(.*\)".*/\1/p' "$prefix/include/vyx/version.h")" ] ||
+    fail "vyx.pc and vyx/version.h give different versions"
+  [ -f "$prefix/share/doc/vyx/LICENSE" ] || fail "the license is not installed"
+
+  check_headers "$prefix"
+
+  # shellcheck disable=SC2046
+  cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/menu_check.c" -o "$work/c-$kind" \
+    $(pkg-config --cflags --libs vyx) || fail "the C program does not build with pkg-config"
+  [ -x "$work/c-$kind" ] && run_with_keys "C program" '\0P\0P\n' "$work/c-$kind"
+
+  if cmake -S "$here/cxx_program" -B "$work/cxx-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+     cmake --build "$work/cxx-$kind" -j "$jobs" >/dev/null; then
+    run_with_keys "C++ program" '\0M\n\0P\0P\n' "$work/cxx-$kind/menu_check"
+  else
+    fail "the C++ program does not build with find_package(vyx)"
+  fi
+
+  if cmake -S "$here/gtest_app" -B "$work/gtest-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
+     cmake --build "$work/gtest-$kind" -j "$jobs" >/dev/null; then
+    if "$work/gtest-$kind/colour_test" >"$work/out" 2>&1; then
+      echo "  GoogleTest with vyx::testing: $(grep -c '^\[       OK' "$work/out") tests passed"
+    else
+      cat "$work/out" >&2
+      fail "the application's GoogleTest test"
+    fi
+  else
+    fail "the GoogleTest test does not build with vyx::testing"
+  fi
+
+  [ -x "$prefix/bin/vyx_demo" ] && check_demo "$prefix"
+  unset LD_LIBRARY_PATH
+done
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures install check(s) failed" >&2
+  exit 1
+fi
+echo "install checks passed"
