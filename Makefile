@@ -1,13 +1,18 @@
-# The two commands of the README: `make run` starts the demonstration program
-# in this terminal, `make test` builds and runs every test, twice: a normal
-# build and one under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The two commands of the README: `make run` builds the demonstration
+# program (and nothing else) and starts it in this terminal; `make test`
+# builds and runs every test: a normal build, one under AddressSanitizer and
+# UndefinedBehaviorSanitizer, one with clang, and the library installed into
+# a temporary prefix (a shared build of it too) used by programs outside the
+# tree.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+CLANG_BUILD ?= build-clang
+SHARED_BUILD ?= build-shared
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-normal test-asan bench clean fuzz
+.PHONY: all deps build run test test-normal test-asan test-clang test-install bench clean fuzz
 
 all: build
 
@@ -18,10 +23,12 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target vyx_demo
 	cd $(BUILD)/demo && ./vyx_demo
 
-test: test-normal test-asan
+test: test-normal test-asan test-clang test-install
 
 test-normal: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
@@ -33,6 +40,19 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# The normal test build with clang (no benchmarks: the gcc build has them).
+test-clang: deps
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(CLANG_BUILD) -j $(JOBS)
+	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The normal build installed as it is, and a shared-library build of the
+# library and demo alone, each used from outside the tree.
+test-install: test-normal
+	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(SHARED_BUILD) -j $(JOBS)
+	JOBS=$(JOBS) tests/install/run.sh $(BUILD) $(SHARED_BUILD)
+
 # Each fuzz target for a few seconds (clang's libFuzzer, in a build of its
 # own); longer: make fuzz FUZZ_SECONDS=600
 fuzz: deps
@@ -43,4 +63,4 @@ bench: build
 	scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(SHARED_BUILD)

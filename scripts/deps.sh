@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Makes sure the build and test dependencies are installed. As root it
 # installs the missing Debian packages; otherwise it prints the command that
-# would and fails.
+# would and fails. Without dpkg-query (not Debian) it cannot check: it says
+# so and lets the build find out.
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux locales valgrind
+          libncurses-dev tmux locales valgrind doxygen
           libpng-dev libfreetype-dev fonts-pc
           clang dash)
+
+if ! command -v dpkg-query >/dev/null 2>&1; then
+  echo "deps: no dpkg-query here, so the packages cannot be checked; building anyway." >&2
+  echo "deps: needed: a C++20 compiler, CMake, pkg-config, ncursesw, GoogleTest, Google Benchmark, tmux" >&2
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,69 @@
+// Where the demonstration looks for its quick reference: the current folder
+// first (the command as it always was), then the others in order, by full
+// path; a path the command line cannot carry is passed over.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "demo/demo.h"
+
+namespace vyx::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class QuickRefFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("vyx_qref_places_" + std::to_string(getpid()));
+        fs::remove_all(root_);
+        for (const char* folder : {"here", "beside", "data", "with space"})
+            fs::create_directories(root_ / folder);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    // The folder, holding the quick reference when `holds` is set.
+    std::string folder(const char* name, bool holds) {
+        if (holds) std::ofstream(root_ / name / demo::QUICK_REF_FILE) << "text\n";
+        return (root_ / name).string();
+    }
+    fs::path root_;
+};
+
+TEST_F(QuickRefFile, TheFirstFolderThatHoldsItIsTyped) {
+    struct Case {
+        const char* what;
+        bool here, with_space, beside, data;
+        const char* typed;  // the folder named in the command; null: the name alone
+    };
+    const Case cases[] = {
+        {"in the current folder", true, false, true, true, nullptr},
+        {"beside the program", false, false, true, true, "beside"},
+        {"only in the data folder", false, false, false, true, "data"},
+        {"a path with a blank is passed over", false, true, false, true, "data"},
+        {"nowhere: the name alone, for the usual message", false, false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        const std::vector<std::string> folders = {folder("here", c.here),
+                                                  folder("with space", c.with_space),
+                                                  folder("beside", c.beside), folder("data", c.data)};
+        const std::string expected =
+            c.typed ? "type " + (root_ / c.typed / demo::QUICK_REF_FILE).string()
+                    : std::string("type vyx_qref.txt");
+        EXPECT_EQ(demo::quick_ref_command(folders), expected) << c.what;
+    }
+}
+
+TEST(QuickRefFolders, StartWithTheCurrentFolderThenTheProgramsOwn) {
+    const std::vector<std::string> folders = demo::quick_ref_folders();
+    ASSERT_GE(folders.size(), 3u);
+    EXPECT_EQ(folders[0], ".");
+    EXPECT_EQ(fs::path(folders[1]), fs::read_symlink("/proc/self/exe").parent_path());
+}
+
+}  // namespace
+}  // namespace vyx::testing
