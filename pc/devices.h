@@ -63,5 +63,23 @@ const std::string& stdout_log();
 // What was written to the console since the screen was last cleared (the
 // last set mode or full-screen scroll), for a host to replay on exit.
 const std::string& console_since_clear();
+// Whether the console device is writing a character right now (a host that
+// writes console output of its own waits until it is not).
+bool console_busy();
+
+// ---------------------------------------------------------------- the program's own C stdio
+
+// With `on`, the program's C stdio standard output (printf, puts, putchar,
+// fputs(..., stdout): whatever writes through `stdout`) and std::cout go to
+// the PC's standard output, unbuffered, as a DOS program's do: on the console
+// at the cursor, in order with direct screen writes, caught by con_hook; into
+// the redirected sink when standard output is redirected. Off (the power-on
+// state; power-off turns it off) they are the C library's own again. The
+// terminal host turns it on when file descriptor 1 is the terminal; a test
+// turns it on itself (its own test output would be caught too). While on,
+// fileno(stdout) is -1; std::ios::sync_with_stdio(false) is to be called
+// before the capture starts (before the first use of the library), not after.
+void capture_program_stdout(bool on);
+bool program_stdout_captured();
 
 }  // namespace vyx::pc

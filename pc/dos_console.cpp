@@ -40,6 +40,10 @@ uint16_t device_column = 0;
 constexpr unsigned LOOK_EVERY = 256;
 unsigned since_look = 0;
 
+// Characters being written by the console device (nested when output
+// arrives from inside an output call).
+unsigned writing = 0;
+
 void note_on_screen(uint8_t ch) {
     since_clear.push_back(static_cast<char>(ch));
     if (since_clear.size() <= 2 * CONSOLE_KEEP) return;
@@ -102,25 +106,10 @@ void note_stdout_in_psp(bool console) {
     pokeb(FarPtr{PSP_SEGMENT, static_cast<uint16_t>(psp::JOB_FILE_TABLE + 1)}, console ? 1 : 5);
 }
 
-}  // namespace
-
-void install_dos() {
-    stdout_state = StdoutState{};
-    since_clear.clear();
-    device_column = 0;
-    set_vector(DOS_INT, install_handler(dos_services));
-    set_vector(FAST_CONSOLE_INT, install_handler(fast_console_output));
-    note_stdout_in_psp(true);
-}
-
 // The console device: DOS expands a tab into blanks up to the next multiple
 // of eight columns, counting from the last carriage return; everything else
 // goes to interrupt 29h as it is.
-void console_write(uint8_t ch) {
-    if (++since_look >= LOOK_EVERY) {
-        since_look = 0;
-        host().look();
-    }
+void write_to_device(uint8_t ch) {
     switch (ch) {
         case '\t':
             do {
@@ -142,6 +131,32 @@ void console_write(uint8_t ch) {
     }
     through_fast_output(ch);
 }
+
+}  // namespace
+
+void install_dos() {
+    stdout_state = StdoutState{};
+    since_clear.clear();
+    device_column = 0;
+    writing = 0;
+    set_vector(DOS_INT, install_handler(dos_services));
+    set_vector(FAST_CONSOLE_INT, install_handler(fast_console_output));
+    note_stdout_in_psp(true);
+}
+
+void console_write(uint8_t ch) {
+    if (++since_look >= LOOK_EVERY) {
+        since_look = 0;
+        host().look();
+    }
+    struct Writing {
+        Writing() { ++writing; }
+        ~Writing() { --writing; }
+    } busy;
+    write_to_device(ch);
+}
+
+bool console_busy() { return writing != 0; }
 
 void stdout_to_console() {
     stdout_state.sink = nullptr;

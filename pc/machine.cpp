@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "pc/devices.h"
 #include "pc/machine_state.h"
 #include "pc/services.h"
 
@@ -116,6 +117,7 @@ void power_off() {
         fn();
     }
     m.host->present();
+    capture_program_stdout(false);
     m.host->shutdown();
     m.on = false;
     m.host = nullptr;

@@ -1,10 +1,14 @@
 #include "host/terminal/streams.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "pc/devices.h"
@@ -42,7 +46,63 @@ struct InputFile {
     }
 };
 
+// File descriptor 1 while it is held, and what it was.
+struct RawStdout {
+    int saved = -1;   // the terminal, as it was on descriptor 1
+    int memory = -1;  // the file in memory now on descriptor 1
+    off_t read_at = 0;
+};
+RawStdout raw;
+
+// Past this much drained, the file starts again from empty.
+constexpr off_t RAW_KEEP = 1 << 20;
+
 }  // namespace
+
+void hold_raw_stdout() {
+    if (raw.memory >= 0) return;
+    int saved = fcntl(1, F_DUPFD_CLOEXEC, 3);
+    if (saved < 0) return;
+    int memory = memfd_create("vyx-standard-output", MFD_CLOEXEC);
+    if (memory < 0) {
+        close(saved);
+        return;
+    }
+    // Appending: after the file is emptied, writes start at its beginning.
+    fcntl(memory, F_SETFL, fcntl(memory, F_GETFL) | O_APPEND);
+    if (dup2(memory, 1) < 0) {
+        close(memory);
+        close(saved);
+        return;
+    }
+    raw = {saved, memory, 0};
+}
+
+bool raw_stdout_held() { return raw.memory >= 0; }
+
+void drain_raw_stdout() {
+    if (raw.memory < 0 || pc::console_busy()) return;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = pread(raw.memory, buffer, sizeof buffer, raw.read_at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        raw.read_at += n;
+        pc::stdout_write(buffer, static_cast<size_t>(n));
+    }
+    struct stat st {};
+    if (raw.read_at >= RAW_KEEP && fstat(raw.memory, &st) == 0 && st.st_size == raw.read_at) {
+        if (ftruncate(raw.memory, 0) == 0) raw.read_at = 0;
+    }
+}
+
+void release_raw_stdout() {
+    if (raw.memory < 0) return;
+    dup2(raw.saved, 1);
+    close(raw.saved);
+    close(raw.memory);
+    raw = {};
+}
 
 bool write_fully(int fd, const char* data, unsigned long n) {
     while (n > 0) {
@@ -63,11 +123,19 @@ void stdin_from_fd0_if_redirected(std::function<void()> while_waiting) {
 }
 
 void stdout_to_fd1() {
+    // Through the C library's own stream on descriptor 1, so that what the
+    // library writes and what the program prints with printf or std::cout
+    // reach the file in the order they were written (and in blocks).
+    FILE* out = stdout;
     auto broken = std::make_shared<bool>(false);
-    pc::stdout_redirect([broken](const char* data, size_t n) {
+    pc::stdout_redirect([out, broken](const char* data, size_t n) {
         // Whatever the exit routines still write goes nowhere.
         if (*broken) return;
-        if (write_fully(1, data, n) || errno != EPIPE) return;
+        errno = 0;
+        if (std::fwrite(data, 1, n, out) == n && !std::ferror(out)) return;
+        const bool closed = errno == EPIPE;
+        std::clearerr(out);
+        if (!closed) return;
         *broken = true;
         pc::program_exit(128 + SIGPIPE);
     });

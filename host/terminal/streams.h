@@ -10,10 +10,21 @@ namespace vyx::host {
 // While a read waits for a pipe, `while_waiting` runs every few tens of
 // milliseconds (the terminal host reads its keys there, so Ctrl-C works).
 void stdin_from_fd0_if_redirected(std::function<void()> while_waiting = {});
-// The PC's standard output goes to file descriptor 1, byte for byte. When
+// The PC's standard output goes to file descriptor 1, byte for byte, through
+// the C library's `stdout` stream (in order with the program's printf). When
 // its reader has gone (a pipe into `head`), the program ends with status
 // 128 + SIGPIPE through its exit routines, as a filter does.
 void stdout_to_fd1();
+// While the terminal host draws on the terminal that is also file
+// descriptor 1, a raw write(1, ...) would draw over its screen: file
+// descriptor 1 is then a file in memory, and what lands there is moved to
+// the PC's standard output (the console) by drain_raw_stdout, which the host
+// calls at idle points. Nothing written is lost; release gives descriptor 1
+// back as it was (after a last drain, while the PC is still on).
+void hold_raw_stdout();
+void drain_raw_stdout();
+void release_raw_stdout();
+bool raw_stdout_held();
 // write(2) until every byte is out (true) or the descriptor fails (false,
 // errno says why).
 bool write_fully(int fd, const char* data, unsigned long n);

@@ -105,6 +105,7 @@ void Terminal::stop() {
     display_.stop();
     tcsetattr(tty_fd_, TCSANOW, &shell_mode);
     terminal_signals::uninstall();
+    release_raw_stdout();
 }
 
 void Terminal::attach_streams() {
@@ -115,14 +116,23 @@ void Terminal::attach_streams() {
         frame_check(now_ns());
     });
     // Standard output that is the terminal shows on the emulated screen, as
-    // under DOS; a file or a pipe receives exactly what the program wrote.
-    if (isatty(1))
+    // under DOS: the library's and the program's own C stdio and std::cout
+    // at once, a raw write to descriptor 1 at the next idle point. A file or
+    // a pipe receives exactly what the program wrote, as it wrote it.
+    if (running_ && isatty(1)) {
         pc::stdout_to_console();
-    else
+        pc::capture_program_stdout(true);
+        hold_raw_stdout();
+    } else if (isatty(1)) {
+        pc::stdout_to_console();
+    } else {
         stdout_to_fd1();
+    }
 }
 
 void Terminal::shutdown() {
+    drain_raw_stdout();
+    if (running_ && pc::video_generation() != last_generation_) present();
     if (!running_) return;
     stop();
     // What the program wrote to the console and still shows stays in the shell.
@@ -188,6 +198,7 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
         return;
     }
     handle_signals();
+    drain_raw_stdout();
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
     if (deliver_keys() || deliver_mouse()) return;
     if (pc::video_generation() != last_generation_) present();

@@ -17,6 +17,10 @@
 //   terminal_probe crash            a key makes it abort
 //   terminal_probe frames           pattern; key; every cell changed; key; one cell; key
 //   terminal_probe busy             counts on the screen without ever idling; a key ends it
+//   terminal_probe stdio [LOG]      C stdio, std::cout, raw write(1) and crt::puts between
+//                                   direct screen writes, then inside a con_hook window; a
+//                                   key ends it. With LOG, under the headless host: the
+//                                   capture is asked for, and the screen goes to LOG
 //   terminal_probe spam             writes numbered lines to standard output for ever
 //   terminal_probe spin LOG         logs its pid, shows "spin!", then never calls the library again
 //   terminal_probe command LOG CMD  logs its pid, shows "wait!" and runs CMD through the
@@ -28,11 +32,18 @@
 #include <cstring>
 #include <string>
 
+#include <iostream>
+
+#include "host/screen.h"
 #include "pc/crt.h"
+#include "pc/devices.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "tests/terminal/pattern.h"
 #include "video/delay.h"
+#include "vyx.h"
+
+extern "C" void probe_c_output(int part);
 
 namespace {
 
@@ -223,6 +234,39 @@ int run(int argc, char** argv) {
         log_line(text);
         crt::system(argv[3]);
         log_line("command ended");
+        return 0;
+    }
+    if (mode == "stdio") {
+        // The order shows on the screen: a direct write between two printf
+        // calls lands over the first one's text only if that text came first.
+        const bool headless = log_path != nullptr;
+        if (headless) {
+            pc::stdout_to_console();
+            pc::capture_program_stdout(true);
+        }
+        cursor_to(2, 0);
+        probe_c_output(0);                                  // "printf 42" at row 3
+        pc::pokew(cell(2 * columns() + 1), 0x0758);         // X over its "r"
+        probe_c_output(1);                                  // " more" after it
+        probe_c_output(2);                                  // " puts" and a line end
+        std::cout << "cout " << 7 << std::endl;            // row 4
+        probe_c_output(3);                                  // row 5
+        probe_c_output(4);                                  // row 6, the tab expanded
+        crt::puts("crt puts");                              // row 7
+        const char raw[] = "raw write\n";
+        if (::write(1, raw, sizeof raw - 1) < 0) log_line("raw write failed");
+        vyx::Window* w = vyx::wframe(10, 30, 16, 60, 7, 1);
+        vyx::con_hook();
+        probe_c_output(0);
+        std::cout << " cout in the window" << std::endl;
+        probe_c_output(2);
+        vyx::con_unhook();
+        if (headless) {
+            log_line(host::screen_text());
+            return 0;
+        }
+        read_key();
+        vyx::wclose(w);
         return 0;
     }
     if (mode == "busy") {

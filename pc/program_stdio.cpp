@@ -1,0 +1,80 @@
+// The program's own C stdio and iostreams on the PC's standard output. A
+// program written for DOS prints with printf, puts, putchar, fputs(...,
+// stdout) and std::cout, and under DOS all of it goes to the console: at the
+// cursor, in order with the program's direct screen writes, through
+// interrupt 29h where con_hook catches it. While the capture is on, the C
+// library's `stdout` is a stream of ours that hands every write to the PC's
+// standard output at once (it is unbuffered, so the order holds), and
+// std::cout writes into a buffer of ours that does the same.
+#include <cstdio>
+#include <iostream>
+#include <streambuf>
+
+#include "pc/devices.h"
+#include "pc/machine.h"
+
+namespace vyx::pc {
+
+namespace {
+
+// std::cout's characters to the PC's standard output, unbuffered.
+class PcStdoutBuffer : public std::streambuf {
+  protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        stdout_write(&ch, 1);
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n > 0) stdout_write(s, static_cast<size_t>(n));
+        return n;
+    }
+};
+
+struct Capture {
+    bool on = false;
+    FILE* saved_stdout = nullptr;  // the C library's own stream on file descriptor 1
+    FILE* ours = nullptr;
+    std::streambuf* saved_cout = nullptr;
+};
+Capture capture;
+PcStdoutBuffer cout_buffer;
+
+ssize_t write_to_pc(void*, const char* data, size_t n) {
+    if (n > 0) stdout_write(data, n);
+    return static_cast<ssize_t>(n);
+}
+
+}  // namespace
+
+void capture_program_stdout(bool on) {
+    if (on == capture.on) return;
+    if (on) {
+        // What the program printed before goes out first, where it was going.
+        std::cout.flush();
+        std::fflush(stdout);
+        cookie_io_functions_t io{};
+        io.write = write_to_pc;
+        FILE* ours = fopencookie(nullptr, "w", io);
+        if (ours == nullptr) return;
+        setvbuf(ours, nullptr, _IONBF, 0);
+        capture.saved_stdout = stdout;
+        capture.ours = ours;
+        stdout = ours;
+        capture.saved_cout = std::cout.rdbuf(&cout_buffer);
+        capture.on = true;
+        return;
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+    // Left as they are when the program has put streams of its own there.
+    if (stdout == capture.ours) stdout = capture.saved_stdout;
+    std::fclose(capture.ours);
+    if (std::cout.rdbuf() == &cout_buffer) std::cout.rdbuf(capture.saved_cout);
+    capture = {};
+}
+
+bool program_stdout_captured() { return capture.on; }
+
+}  // namespace vyx::pc
