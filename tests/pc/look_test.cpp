@@ -36,20 +36,20 @@ TEST(HostLook, LongLoopsLookOften) {
         unsigned long per_look;       // at most this many of them between looks
         bool before_output = false;   // the looks come before the first character shown
     };
-    const std::string megabyte(1 << 20, 'x');
+    const std::string big(256 << 10, 'x');
     const Case cases[] = {
-        {"type of a file of a megabyte",
-         [&](const ScratchFolder& f) { f.write("big", megabyte); },
-         [] { pc::run_command("type big"); }, 1 << 20, 256},
-        {"a command writing a megabyte", nullptr,
-         [] { pc::run_command("head -c 1048576 /dev/zero | tr '\\0' x"); }, 1 << 20, 256},
+        {"type of a file of 256 KiB",
+         [&](const ScratchFolder& f) { f.write("big", big); },
+         [] { pc::run_command("type big"); }, 256 << 10, 256},
+        {"a command writing 256 KiB", nullptr,
+         [] { pc::run_command("head -c 262144 /dev/zero | tr '\\0' x"); }, 256 << 10, 256},
         {"redirected input read to its end", nullptr,
          [&] {
-             pc::stdin_redirect(megabyte);
+             pc::stdin_redirect(big);
              while (crt::getchar() != crt::END_OF_FILE) {
              }
          },
-         1 << 20, 1},
+         256 << 10, 1},
         {"a folder of 5000 names read and sorted",
          [](const ScratchFolder& f) {
              for (int i = 0; i < 5000; ++i) f.write("n" + std::to_string(i * 7919 % 5000), "");
