@@ -154,6 +154,9 @@ void Display::read_terminal() {
     c.setaf_template = cap("setaf");
     c.setab_template = cap("setab");
     c.last_cell_scrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    // ECMA-48 REP, where terminfo says the terminal has it; not in the
+    // line-drawing set, whose repeat terminals do not agree on.
+    c.repeat = utf8_ && !c.last_cell_scrolls && cap("rep") == "%p1%c\033[%p2%{1}%-%db";
     caps_ = c;
 
     int colours = tigetnum("colors");
@@ -440,9 +443,31 @@ void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
             }
         }
         move_to(term_row, v.term_col + c * width);
-        for (int i = c; i < end; ++i) {
-            put_cell(cell(i), term_row, v.term_col + i * width);
-            if (cur_row_ < 0 && i + 1 < end) move_to(term_row, v.term_col + (i + 1) * width);
+        for (int i = c; i < end;) {
+            const uint16_t here = cell(i);
+            put_cell(here, term_row, v.term_col + i * width);
+            int next = i + 1;
+            if (caps_.repeat && width == 1) {
+                // A run of one cell: the glyph once, then "repeat it" when
+                // that is shorter. Only ASCII: terminals that take the
+                // xterm's terminfo while repeating nothing else (tmux) are
+                // common.
+                while (next < end && cell(next) == here) ++next;
+                const int more = next - i - 1;
+                const Glyph& g = glyphs_[styles_[here >> 8].blank ? ' ' : here & 0xFF];
+                const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
+                if (ascii && more > 4 + (more >= 10) + (more >= 100) && cur_row_ >= 0) {
+                    frame_ += "\033[";
+                    append_number(frame_, more);
+                    frame_ += 'b';
+                    cur_col_ += more;
+                    if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
+                } else {
+                    for (int k = i + 1; k < next; ++k) put_cell(here, term_row, v.term_col + k);
+                }
+            }
+            i = next;
+            if (cur_row_ < 0 && i < end) move_to(term_row, v.term_col + i * width);
         }
         std::memcpy(shown + 2 * c, cells + 2 * c, static_cast<size_t>(2 * (end - c)));
         c = end;

@@ -142,7 +142,7 @@ class Display {
         std::string cup, clear, sgr0, smacs, rmacs, civis, cnorm, cvvis, cursor_style;
         std::string bold, smul, blink, rev, setaf_template, setab_template;
         int colours = -1;  // terminfo's count; -1: none it can set
-        bool ansi_cup = false, last_cell_scrolls = false;
+        bool ansi_cup = false, last_cell_scrolls = false, repeat = false;
     } caps_;
     std::string restore_;
 

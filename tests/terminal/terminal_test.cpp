@@ -130,13 +130,16 @@ char32_t ascii_terminal_glyph(uint8_t ch) {
 }
 
 // Every cell of the pattern screen against the pane; the differences found.
-std::string screen_differences(const TmuxSession& t, const ScreenCase& c) {
+std::string screen_differences(const TmuxSession& t, const ScreenCase& c,
+                               const std::function<uint16_t(int)>& screen = [](int i) {
+                                   return pattern_cell(i);
+                               }) {
     Pane pane = t.cells();
     const int width = c.cols <= 40 ? 2 : 1;
     std::string out;
     int shown = 0;
     for (int i = 0; i < c.rows * c.cols && shown < 6; ++i) {
-        uint16_t cell = pattern_cell(i);
+        uint16_t cell = screen(i);
         int row = i / c.cols, col = (i % c.cols) * width;
         Look want = colour_look(cell, c.blink, c.palette);
         const bool ascii = std::string(c.locale) == "C";
@@ -216,6 +219,26 @@ TEST_F(TerminalHost, PaneShowsEveryCharacterAndColourOfTheScreen) {
         t.send_keys("x");
         expect_terminal_restored(t, c.name);
         EXPECT_EQ(trimmed(t.file("status")), "0");
+    }
+}
+
+TEST_F(TerminalHost, RunsOfOneCellArriveWhole) {
+    // A terminal that repeats a character (xterm's terminfo says so) gets
+    // runs sent that way; the screen is the same either way, and after a
+    // second screen drawn over the first.
+    for (const char* term : {"xterm-256color", "tmux-256color"}) {
+        SCOPED_TRACE(term);
+        const ScreenCase c{term, term, "runs", 80, 25, true, Palette::INDEXED};
+        TmuxSession t(80, 25, script(PROBE + " runs", term));
+        for (int variant = 0; variant < 2; ++variant) {
+            auto runs = [variant](int i) { return runs_cell(i, variant); };
+            std::string diff;
+            EXPECT_TRUE(eventually([&] { return (diff = screen_differences(t, c, runs)).empty(); }, 5))
+                << "screen " << variant << ":\n"
+                << diff << t.text();
+            t.send_keys("x");
+        }
+        expect_terminal_restored(t, "after the runs");
     }
 }
 

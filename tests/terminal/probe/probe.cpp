@@ -16,6 +16,7 @@
 //   terminal_probe stdin LOG        logs the bytes of standard input up to its end
 //   terminal_probe crash            a key makes it abort
 //   terminal_probe frames           pattern; key; every cell changed; key; one cell; key
+//   terminal_probe runs             runs of repeated cells; key; other runs; key
 //   terminal_probe busy             counts on the screen without ever idling; a key ends it
 //   terminal_probe stdio [LOG]      C stdio, std::cout, raw write(1) and crt::puts between
 //                                   direct screen writes, then inside a con_hook window; a
@@ -203,6 +204,14 @@ int run(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x4F00 | "crash"[i]));
         read_key();
         std::abort();
+    }
+    if (mode == "runs") {
+        for (int variant = 0; variant < 2; ++variant) {
+            for (int i = 0; i < rows() * columns(); ++i)
+                pc::pokew(cell(i), testing::runs_cell(i, variant));
+            read_key();
+        }
+        return 0;
     }
     if (mode == "frames") {
         draw_pattern(0);
