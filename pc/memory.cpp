@@ -94,8 +94,9 @@ inline uint16_t read_word(Machine& m, FarPtr p) {
 // A read of conventional memory away from the tick count: most reads, and
 // the BIOS data area's among them.
 inline bool plain_read(const Machine& m, FarPtr p, uint32_t lin, uint32_t bytes) {
-    return size_t(p.off) + bytes <= 0x10000 && lin + bytes <= VIDEO_AREA_START &&
-           (m.tick_read_hook == nullptr || lin > TICK_LAST || lin + bytes <= TICK_FIRST);
+    if (size_t(p.off) + bytes > 0x10000) return false;
+    if (lin + bytes <= TICK_FIRST) return true;  // the vectors and the data area up to the ticks
+    return lin + bytes <= VIDEO_AREA_START && (m.tick_read_hook == nullptr || lin > TICK_LAST);
 }
 
 uint8_t peekb(FarPtr p) {

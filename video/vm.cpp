@@ -39,7 +39,7 @@ class RowBudget {
   public:
     // Whether a wait is due before a row of `cells` cells; counts the row.
     bool due(int cells) {
-        if (!snowy()) return false;
+        if (!snow_) return false;
         const bool wait = first_ || cells_ >= CELLS_PER_RETRACE;
         if (wait) {
             cells_ = 0;
@@ -50,6 +50,7 @@ class RowBudget {
     }
 
   private:
+    bool snow_ = snowy();  // video.snow does not change during one copy
     bool first_ = true;
     int cells_ = 0;
 };

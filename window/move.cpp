@@ -7,12 +7,21 @@
 
 namespace vyx {
 
-void w_clamp(Window* w, int top, int left, int columns, int rows) {
-    const int h = w->bottom - w->top, wd = w->right - w->left;
+namespace {
+
+// The placement rule on a corner, for a window h rows and wd columns past it.
+inline void clamp_corner(int h, int wd, int& top, int& left, int columns, int rows) {
     if (top < 1) top = 1;
     if (left < 1) left = 1;
     if (left + wd > columns) left = columns - wd;
     if (top + h > rows) top = rows - h;
+}
+
+}  // namespace
+
+void w_clamp(Window* w, int top, int left, int columns, int rows) {
+    const int h = w->bottom - w->top, wd = w->right - w->left;
+    clamp_corner(h, wd, top, left, columns, rows);
     w->top = static_cast<int16_t>(top);
     w->left = static_cast<int16_t>(left);
     w->bottom = static_cast<int16_t>(top + h);
@@ -29,14 +38,14 @@ int wmove(Window* w, int top, int left) {
     int rows = 0, cols = 0;
     if (!video_query(&rows, &cols) || w == nullptr) return 0;
     if (w->bottom - w->top + 1 > rows || w->right - w->left + 1 > cols) return 0;
-    Window place = *w;
-    w_clamp(&place, top, left, cols, rows);
-    if (!detail::in_text_memory(place.bottom, place.right, w->page)) return 0;
+    const int h = w->bottom - w->top, wd = w->right - w->left;
+    clamp_corner(h, wd, top, left, cols, rows);
+    if (!detail::in_text_memory(top + h, left + wd, w->page)) return 0;
     if (w->hidden == 1) {
-        w_clamp(w, top, left, cols, rows);
+        w_clamp(w, top, left, cols, rows);  // already in place: only the edges change
         return 1;
     }
-    return w_move_to(w, place.top, place.left);
+    return w_move_to(w, top, left);
 }
 
 // A window with nothing inside its frame has nothing to scroll there: asked

@@ -162,10 +162,14 @@ void take_off(Window* w, cell* self, Runs& runs) {
         size_t at = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
         const int theirs_width = width_of(p.by);
         cell* theirs = under_of(p.by, p.top, p.left);  // w's own cells, until now
-        for (int row = p.top; row <= p.bottom; ++row, at += width, theirs += theirs_width) {
-            if (self != nullptr) copy_cells(self + at, theirs, n);
-            copy_cells(theirs, under + at, n);
-        }
+        if (self != nullptr)
+            for (int row = p.top; row <= p.bottom; ++row, at += width, theirs += theirs_width) {
+                copy_cells(self + at, theirs, n);
+                copy_cells(theirs, under + at, n);
+            }
+        else
+            for (int row = p.top; row <= p.bottom; ++row, at += width, theirs += theirs_width)
+                copy_cells(theirs, under + at, n);
     }
     runs.in(w, d.open.size());
     for (const Piece& p : d.open) {
