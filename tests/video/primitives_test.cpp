@@ -107,6 +107,71 @@ TEST_F(Primitives, RowsMoveAsBulkCellCopies) {
     EXPECT_EQ(pc::stats().cells_written, 2000u + 2000u + 1920u + 80u);
 }
 
+TEST_F(Primitives, ExchangedBlocksSaveTheScreenThenDrawTheirBuffers) {
+    std::vector<cell> before;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c) before.push_back(static_cast<cell>(cell_of(4 + r, 10 + c)));
+    std::vector<cell> saved(2 * 5, 0), drawn(2 * 8);
+    for (size_t i = 0; i < drawn.size(); ++i) drawn[i] = static_cast<cell>(0x1E00 | ('a' + i));
+    // Two rows of five cells from (4, 10), the drawn buffer's rows 8 cells
+    // apart; then one row of three restored only.
+    const detail::VmRun runs[] = {
+        {at(4, 10), 2, 5, 8, nullptr, nullptr},  // nothing to do
+        {at(4, 10), 2, 5, 5, saved.data(), nullptr},
+        {at(4, 10), 2, 5, 8, nullptr, drawn.data()},
+        {at(9, 1), 1, 3, 3, nullptr, drawn.data() + 8},
+    };
+    pc::reset_stats();
+    detail::vm_exchange_runs(runs, 4);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c) {
+            EXPECT_EQ(saved[static_cast<size_t>(r * 5 + c)], before[static_cast<size_t>(r * 5 + c)]);
+            EXPECT_EQ(cell_of(4 + r, 10 + c), drawn[static_cast<size_t>(r * 8 + c)]);
+        }
+    EXPECT_EQ(row_text(9, 1, 3), "ijk");
+    EXPECT_EQ(pc::stats().cells_read, 10u);
+    EXPECT_EQ(pc::stats().cells_written, 13u);
+}
+
+// A rectangle that runs past the end of video memory is moved row by row
+// with the same accounting as the word moves: only the cells in video
+// memory are counted, every byte written past it is a stray write.
+TEST(PrimitivesPastVideoMemory, CountCellsAndStrayWritesExactly) {
+    Session pc(machine(Adapter::MDA));  // 4 KiB: 2048 cells, 48 past row 25
+    query();
+    std::vector<cell> rows(3 * 80, 0x0741), back(3 * 80, 0);
+    pc::reset_stats();
+    vm_restore(3, 80, at(25, 1), rows.data());
+    EXPECT_EQ(pc::stats().cells_written, 80u + 48u);
+    EXPECT_EQ(pc::stats().stray_writes, 2u * (32 + 80));
+    vm_save(3, 80, at(25, 1), back.data());
+    EXPECT_EQ(pc::stats().cells_read, 80u + 48u);
+    EXPECT_EQ(back[0], 0x0741);
+    EXPECT_EQ(back[80 + 47], 0x0741);
+    EXPECT_EQ(back[80 + 48], 0xFFFF) << "nothing answers past video memory";
+    pc::reset_stats();
+    const detail::VmRun run{at(25, 1), 3, 80, 80, back.data(), rows.data()};
+    detail::vm_exchange_runs(&run, 1);
+    EXPECT_EQ(pc::stats().cells_read, 80u + 48u);
+    EXPECT_EQ(pc::stats().cells_written, 80u + 48u);
+    EXPECT_EQ(pc::stats().stray_writes, 2u * (32 + 80));
+}
+
+// A program that redraws the same cells while it waits is still idle, and
+// nothing new is shown: only a store that changes a cell counts as a change.
+TEST_F(Primitives, StoringTheCellsAlreadyThereChangesNothing) {
+    std::vector<cell> saved(6 * 20);
+    vm_save(6, 20, at(3, 3), saved.data());
+    const uint64_t generation = pc::video_generation();
+    vm_restore(6, 20, at(3, 3), saved.data());
+    const detail::VmRun same{at(3, 3), 6, 20, 20, nullptr, saved.data()};
+    detail::vm_exchange_runs(&same, 1);
+    EXPECT_EQ(pc::video_generation(), generation);
+    saved[119] ^= 0x0100;
+    detail::vm_exchange_runs(&same, 1);
+    EXPECT_NE(pc::video_generation(), generation);
+}
+
 TEST_F(Primitives, RecolorKeepsEveryCharacter) {
     qputs(7, 1, 7, 0, "keep these characters");
     vm_recolor(at(7, 3), 10, 0xCF41);
@@ -203,6 +268,20 @@ std::vector<int> rows_waited_before(int width, int cells_per_row_move) {
     return rows;
 }
 
+// `blocks` blocks of `rows` rows of `width` cells one under the other from
+// the top-left corner, restored from scratch (and first saved into it when
+// `save`), in one vm_exchange_runs.
+void exchange_blocks(int blocks, int rows, int width, bool save) {
+    std::vector<detail::VmRun> runs;
+    static std::vector<cell> saved(25 * 80);
+    for (int b = 0; b < blocks; ++b) {
+        const size_t at_cell = static_cast<size_t>(b * rows * width);
+        runs.push_back({at(1 + b * rows, 1), rows, width, width,
+                        save ? saved.data() + at_cell : nullptr, scratch.data() + at_cell});
+    }
+    detail::vm_exchange_runs(runs.data(), runs.size());
+}
+
 TEST(RetraceWait, WaitsComeBeforeTheRowsTheBudgetNames) {
     Session pc(machine(Adapter::CGA));
     query();
@@ -226,6 +305,10 @@ TEST(RetraceWait, WaitsComeBeforeTheRowsTheBudgetNames) {
          {1, 3, 6, 9, 12, 15, 18, 21, 24}},
         {"fill 10", [] { vm_fill(45, 10, at(1, 1), 0x0720); }, 10, 1, {1, 21, 41}},
         {"move 10", [] { vm_move_rows(at(1, 1), at(1, 11), 45, 10, 1); }, 10, 2, {1, 21, 42}},
+        // Blocks of a window operation are paced as one transfer: the count
+        // runs on from block to block.
+        {"four blocks restored", [] { exchange_blocks(4, 2, 30, false); }, 30, 1, {1, 8}},
+        {"three blocks exchanged", [] { exchange_blocks(3, 3, 40, true); }, 40, 2, {1, 4, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
