@@ -10,7 +10,8 @@
 //   terminal_probe keys LOG N [T]   logs N keystrokes (BIOS words in hex); with T, first
 //                                   logs "waiting" and reads no key for T timer ticks
 //   terminal_probe mouse LOG        logs pointer cells, presses and releases; a key ends it
-//   terminal_probe wait LOG         logs its pid, then waits for ever; exit routines log
+//   terminal_probe wait LOG         hides the cursor, logs its pid, then waits for ever; exit
+//                                   routines log
 //   terminal_probe done             clears the screen, writes "done", ends
 //   terminal_probe print            writes two lines to standard output, ends
 //   terminal_probe stdin LOG        logs the bytes of standard input up to its end
@@ -180,6 +181,7 @@ int run(int argc, char** argv) {
         std::snprintf(text, sizeof text, "pid %d", static_cast<int>(getpid()));
         crt::atexit([] { log_line("exit routines ran"); });
         for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x1F00 | "wait!"[i]));
+        int10(0x0100, 0, 0x2000);  // the cursor hidden: whoever ends the program shows it again
         log_line(text);
         for (;;) read_key();
     }
