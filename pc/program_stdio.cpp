@@ -17,34 +17,40 @@ namespace vyx::pc {
 
 namespace {
 
-// std::cout's characters to the PC's standard output, unbuffered.
+struct Capture {
+    bool on = false;
+    FILE* real = nullptr;  // the C library's own stream on file descriptor 1
+    FILE* ours = nullptr;  // made once and never closed: a program may hold on to it
+    std::streambuf* saved_cout = nullptr;
+};
+Capture capture;
+
+// While the capture is on, to the PC; after it (a program that kept the
+// pointer), to the C library's own stream, as if there had been none.
+ssize_t write_out(void*, const char* data, size_t n) {
+    if (n == 0) return 0;
+    if (capture.on) {
+        stdout_write(data, n);
+        return static_cast<ssize_t>(n);
+    }
+    return static_cast<ssize_t>(std::fwrite(data, 1, n, capture.real));
+}
+
+// std::cout's characters to the PC's standard output, unbuffered (after the
+// capture, for a program that kept the buffer, to the C library's stream).
 class PcStdoutBuffer : public std::streambuf {
   protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
         const char ch = traits_type::to_char_type(c);
-        stdout_write(&ch, 1);
-        return c;
+        return write_out(nullptr, &ch, 1) == 1 ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
-        if (n > 0) stdout_write(s, static_cast<size_t>(n));
-        return n;
+        if (n <= 0) return 0;
+        return write_out(nullptr, s, static_cast<size_t>(n));
     }
 };
-
-struct Capture {
-    bool on = false;
-    FILE* saved_stdout = nullptr;  // the C library's own stream on file descriptor 1
-    FILE* ours = nullptr;
-    std::streambuf* saved_cout = nullptr;
-};
-Capture capture;
 PcStdoutBuffer cout_buffer;
-
-ssize_t write_to_pc(void*, const char* data, size_t n) {
-    if (n > 0) stdout_write(data, n);
-    return static_cast<ssize_t>(n);
-}
 
 }  // namespace
 
@@ -54,25 +60,25 @@ void capture_program_stdout(bool on) {
         // What the program printed before goes out first, where it was going.
         std::cout.flush();
         std::fflush(stdout);
-        cookie_io_functions_t io{};
-        io.write = write_to_pc;
-        FILE* ours = fopencookie(nullptr, "w", io);
-        if (ours == nullptr) return;
-        setvbuf(ours, nullptr, _IONBF, 0);
-        capture.saved_stdout = stdout;
-        capture.ours = ours;
-        stdout = ours;
+        if (capture.ours == nullptr) {
+            cookie_io_functions_t io{};
+            io.write = write_out;
+            capture.ours = fopencookie(nullptr, "w", io);
+            if (capture.ours == nullptr) return;
+            setvbuf(capture.ours, nullptr, _IONBF, 0);
+        }
+        if (stdout != capture.ours) capture.real = stdout;
+        stdout = capture.ours;
         capture.saved_cout = std::cout.rdbuf(&cout_buffer);
         capture.on = true;
         return;
     }
     std::cout.flush();
     std::fflush(stdout);
+    capture.on = false;
     // Left as they are when the program has put streams of its own there.
-    if (stdout == capture.ours) stdout = capture.saved_stdout;
-    std::fclose(capture.ours);
+    if (stdout == capture.ours) stdout = capture.real;
     if (std::cout.rdbuf() == &cout_buffer) std::cout.rdbuf(capture.saved_cout);
-    capture = {};
 }
 
 bool program_stdout_captured() { return capture.on; }
