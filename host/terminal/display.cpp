@@ -138,7 +138,9 @@ void Display::stop() {
 void Display::read_terminal() {
     Caps c;
     c.cup = cap("cup");
-    c.ansi_cup = c.cup == "\033[%i%p1%d;%p2%dH";
+    // The ANSI cursor moves: to a row and column, and forward.
+    c.ansi_cup = c.cup == "\033[%i%p1%d;%p2%dH" && cap("cuf") == "\033[%p1%dC" &&
+                 cap("cuf1") == "\033[C";
     c.clear = cap("clear");
     c.sgr0 = cap("sgr0");
     c.smacs = cap("smacs");
@@ -359,11 +361,18 @@ void Display::reset_frame_state() {
 
 void Display::move_to(int term_row, int term_col) {
     if (term_row == cur_row_ && term_col == cur_col_) return;
-    if (caps_.ansi_cup) {
+    if (caps_.ansi_cup && term_row == cur_row_ && term_col > cur_col_) {
+        // Forward on the same row: shorter than a move to row and column.
+        frame_ += "\033[";
+        if (term_col - cur_col_ > 1) append_number(frame_, term_col - cur_col_);
+        frame_ += 'C';
+    } else if (caps_.ansi_cup) {
         frame_ += "\033[";
         append_number(frame_, term_row + 1);
-        frame_ += ';';
-        append_number(frame_, term_col + 1);
+        if (term_col > 0) {
+            frame_ += ';';
+            append_number(frame_, term_col + 1);
+        }
         frame_ += 'H';
     } else {
         const char* s = tiparm(caps_.cup.c_str(), term_row, term_col);
