@@ -4,25 +4,42 @@
 //   VYX_HOST     terminal | headless   (default: terminal when there is one)
 //   VYX_ADAPTER  mda | cga | ega | vga | mcga   (default: vga)
 //   VYX_MOUSE    1 | 0   (default: 1, a mouse driver is installed)
+//   VYX_RECORD   FILE    records the session's input (pc/record.h)
+//   VYX_REPLAY   FILE    replays a recording: its machine, then its input
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "host/headless.h"
 #include "host/terminal/streams.h"
 #include "host/terminal/terminal.h"
+#include "pc/record.h"
 
 namespace vyx::pc {
 
 namespace {
+
+bool replay_requested = false;
 
 // A program run with no terminal: virtual time, and no one to type. When it
 // waits for input that can never come, it ends instead of waiting forever.
 class ProgramHeadless : public host::Headless {
   public:
     void idle(uint64_t deadline_ns, unsigned waiting) override {
+        if (deadline_ns == NEVER && script_done() && replay_requested) {
+            std::fprintf(stderr, "vyx: the recording is used up and the program waits for input (%s); ending it\n",
+                         host::describe_waiting(waiting).c_str());
+            program_exit(1);
+        }
         if (deadline_ns == NEVER && script_done()) {
             std::fprintf(stderr,
                          "vyx: no terminal, and the program waits for input (%s); ending it\n",
@@ -72,12 +89,67 @@ void read_machine_settings(Config& config) {
     if (const char* m = setting("VYX_MOUSE")) config.mouse = std::strcmp(m, "0") != 0;
 }
 
+bool same_file(const char* a, const char* b) {
+    struct stat sa {}, sb {};
+    if (std::strcmp(a, b) == 0) return true;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// A replay brings its recorded machine; a file that is not a recording ends
+// the program before it starts, naming the line at fault.
+void read_replay_setting(Config& config) {
+    const char* path = setting("VYX_REPLAY");
+    if (path == nullptr) return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: cannot read it (%s)\n", path, std::strerror(errno));
+        std::exit(2);
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    std::optional<Recording> recording = parse_recording(text.str(), error);
+    if (!recording) {
+        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: %s\n", path, error.c_str());
+        std::exit(2);
+    }
+    config = recording->machine;
+    replay_next_session(std::move(*recording));
+    replay_requested = true;
+}
+
+// The recording may hold whatever the user typed, so only its owner may
+// read it.
+void read_record_setting() {
+    const char* path = setting("VYX_RECORD");
+    if (path == nullptr) return;
+    const char* replay = setting("VYX_REPLAY");
+    if (replay != nullptr && same_file(path, replay)) {
+        std::fprintf(stderr, "vyx: VYX_RECORD and VYX_REPLAY name the same file; not recording\n");
+        return;
+    }
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "vyx: VYX_RECORD=%s: cannot write it (%s); not recording\n", path,
+                     std::strerror(errno));
+        return;
+    }
+    auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    record_next_session([file](std::string_view line) { host::write_fully(*file, line.data(), line.size()); },
+                        program_invocation_short_name);
+}
+
 }  // namespace
 
 Host& default_host(Config& config) {
     static std::unique_ptr<host::Terminal> terminal;
     static ProgramHeadless headless;
     read_machine_settings(config);
+    read_replay_setting(config);
+    read_record_setting();
 
     const char* choice = setting("VYX_HOST");
     bool want_terminal = true;

@@ -1,6 +1,14 @@
 // The devices of the emulated PC as a host drives them: keystrokes into the
-// keyboard BIOS, the mouse under the driver, and the program's standard
-// input and output streams.
+// keyboard BIOS, the mouse under the driver, the user stopping the program,
+// and the program's standard input and output streams.
+//
+// key_press, mouse_move_cell, mouse_move, mouse_button and stop_program are
+// the one way input reaches the PC, whatever the host (headless script,
+// terminal, window): each call is input at the PC's time of the call. That
+// is where a session is recorded and replayed (pc/record.h), so a host that
+// delivers its input through these entries is recorded and replayed too.
+// While a replay still has events to deliver, the host's keys, moves and
+// buttons are taken and dropped (key_press then returns true).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +41,13 @@ void mouse_button(int button, bool down);
 void mouse_position(int& x, int& y, int& buttons);
 // Whether the driver's cursor is shown (its show/hide counter at 0).
 bool mouse_cursor_visible();
+
+// ---------------------------------------------------------------- the user stops the program
+
+// The user ends the program (Ctrl-C, as Ctrl-Break under DOS, or a signal
+// that ends it): it exits with status 128 + signal after its exit routines.
+// Always reaches the PC, during a replay too. Does not return.
+[[noreturn]] void stop_program(int signal);
 
 // ---------------------------------------------------------------- standard input
 

@@ -9,6 +9,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/record_hooks.h"
 #include "pc/regs.h"
 #include "pc/services.h"
 
@@ -119,12 +120,17 @@ int stdin_getc() {
     // Redirected input that never pauses (a device, a pipe that keeps
     // coming) would keep the program from every poll: the host looks here.
     host().look();
-    int c = in.source ? in.source() : console_getc();
+    // Bytes from a redirected input are the program's input as much as
+    // keystrokes are, and are recorded; the console's come as keystrokes.
+    const bool redirected = static_cast<bool>(in.source);
+    int c = redirected ? in.source() : console_getc();
     if (c < 0 || c > 0xFF) {
         in.eof = true;
         in.source = nullptr;
+        if (redirected) note_input(InputKind::STDIN_END);
         return -1;
     }
+    if (redirected) note_input(InputKind::STDIN_BYTE, c);
     return c;
 }
 

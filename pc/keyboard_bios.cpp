@@ -11,6 +11,7 @@
 #include "pc/input_look.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/record_hooks.h"
 #include "pc/regs.h"
 #include "pc/services.h"
 
@@ -135,7 +136,14 @@ void install_keyboard_bios() {
     set_vector(0x16, install_handler(keyboard_service));
 }
 
-bool key_press(uint16_t bios_word) { return ring_store(bios_word); }
+bool key_press(uint16_t bios_word) {
+    // While a replay delivers the keyboard, the host's keystroke is not the
+    // PC's: it is taken and dropped.
+    if (!host_input_admitted()) return true;
+    if (!ring_store(bios_word)) return false;
+    note_input(InputKind::KEY, bios_word);
+    return true;
+}
 
 size_t keys_waiting() {
     size_t n = 0;

@@ -9,6 +9,7 @@
 
 #include "pc/devices.h"
 #include "pc/machine_state.h"
+#include "pc/record_hooks.h"
 #include "pc/services.h"
 
 namespace vyx::pc {
@@ -92,6 +93,7 @@ void power_on(Host& host, const Config& config) {
     install_dos_streams();
     install_dos();
     host.powered_on();
+    session_powered_on();
     reset_stats();
 }
 
@@ -109,6 +111,7 @@ void ensure_powered() {
 void power_off() {
     Machine& m = the_machine;
     if (!m.on) return;
+    session_powered_off();
     // Exit routines may register more routines or use the machine; run them
     // one at a time from the end.
     while (!m.exit_routines.empty()) {
@@ -200,10 +203,9 @@ uint64_t time_of_day_ns() {
     return (m.config.start_time_of_day_ns + m.host->now_ns()) % DAY;
 }
 
-void poll(PollKind kind, bool changed) {
-    Machine& m = machine();
-    ++m.stats.polls;
-    m.host->on_poll();
+namespace {
+
+void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
     if (changed || m.active) {
         m.active = false;
         m.idle_run = 0;
@@ -214,7 +216,8 @@ void poll(PollKind kind, bool changed) {
     if (++m.idle_run < IDLE_THRESHOLD) return;
 
     uint64_t now = m.host->now_ns();
-    uint64_t deadline = NEVER;
+    // A replayed event is input on its way: the wait ends when it is due.
+    uint64_t deadline = session_next_input_ns();
     for (unsigned kinds = m.idle_kinds; kinds != 0; kinds &= kinds - 1) {
         auto k = static_cast<PollKind>(kinds & (~kinds + 1));
         if (NextEvent next = m.next_event[kind_index(k)]) deadline = std::min(deadline, next(now));
@@ -224,7 +227,21 @@ void poll(PollKind kind, bool changed) {
     m.idle_run = 0;
     m.idle_kinds = 0;
     if (m.video_dirty) touch_video();
+    session_before_idle();
     m.host->idle(deadline, waiting);
+}
+
+}  // namespace
+
+void poll(PollKind kind, bool changed) {
+    Machine& m = machine();
+    ++m.stats.polls;
+    m.host->on_poll();
+    session_poll_frame();
+    poll_idle_rule(m, kind, changed);
+    // Replayed input arrives where a host delivers it: at the end of the
+    // poll, after the wait that ends at its time.
+    session_after_poll();
 }
 
 void activity() { the_machine.active = true; }
@@ -276,6 +293,7 @@ int at_exit(void (*fn)()) {
 void program_exit(int status) {
     Machine& m = machine();
     Host* h = m.host;
+    session_exit(status);
     power_off();
     h->exit(status);
     std::abort();  // a host's exit does not return

@@ -13,6 +13,7 @@
 #include "pc/input_look.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/record_hooks.h"
 #include "pc/regs.h"
 #include "pc/services.h"
 
@@ -349,25 +350,43 @@ void install_mouse_driver() {
 
 bool mouse_installed() { return installed(); }
 
-void mouse_move(int x, int y) {
-    if (!installed()) return;
-    drv.x = static_cast<int16_t>(std::clamp(x, int(INT16_MIN), int(INT16_MAX)));
-    drv.y = static_cast<int16_t>(std::clamp(y, int(INT16_MIN), int(INT16_MAX)));
+namespace {
+
+constexpr int MAX_CELL = 255;
+
+int16_t to_units(int v) { return static_cast<int16_t>(std::clamp(v, int(INT16_MIN), int(INT16_MAX))); }
+
+void move_pointer(int x, int y) {
+    drv.x = to_units(x);
+    drv.y = to_units(y);
     clamp_position();
     update_cursor();
     activity();
 }
 
+}  // namespace
+
+void mouse_move(int x, int y) {
+    if (!installed() || !host_input_admitted()) return;
+    note_input(InputKind::MOUSE_MOVE, to_units(x), to_units(y));
+    move_pointer(x, y);
+}
+
 void mouse_move_cell(int row, int col) {
-    if (!installed()) return;
+    if (!installed() || !host_input_admitted()) return;
     Screen s = current_screen();
-    mouse_move(col * s.unit_x, row * s.unit_y);
+    const int x = col * s.unit_x, y = row * s.unit_y;
+    // A cell off any screen is noted as the driver units it comes to.
+    if (row >= 0 && row <= MAX_CELL && col >= 0 && col <= MAX_CELL) note_input(InputKind::MOUSE_CELL, row, col);
+    else note_input(InputKind::MOUSE_MOVE, to_units(x), to_units(y));
+    move_pointer(x, y);
 }
 
 void mouse_button(int button, bool down) {
-    if (!installed() || button < 0 || button >= BUTTONS) return;
+    if (!installed() || button < 0 || button >= BUTTONS || !host_input_admitted()) return;
     uint16_t bit = static_cast<uint16_t>(1u << button);
     if (((drv.buttons & bit) != 0) == down) return;
+    note_input(down ? InputKind::PRESS : InputKind::RELEASE, button);
     drv.buttons = static_cast<uint16_t>(down ? drv.buttons | bit : drv.buttons & ~bit);
     auto& counts = down ? drv.presses : drv.releases;
     if (counts[button] != UINT16_MAX) ++counts[button];

@@ -180,7 +180,7 @@ void Terminal::handle_signals() {
     int sig = terminal_signals::take_exit_signal();
     if (sig != 0 && !exiting_) {
         exiting_ = true;
-        pc::program_exit(128 + sig);
+        pc::stop_program(sig);
     }
 }
 
@@ -251,7 +251,7 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
                 // Ctrl-C ends the program as Ctrl-Break does under DOS.
                 if (!exiting_) {
                     exiting_ = true;
-                    pc::program_exit(128 + SIGINT);
+                    pc::stop_program(SIGINT);
                 }
                 break;
             case TermEvent::Kind::MOUSE:

@@ -1,0 +1,241 @@
+// The session's recording, replay and frame watch, driven from the device
+// entries (input arriving) and from the machine (power, polls, idle, exit).
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "pc/devices.h"
+#include "pc/dos.h"
+#include "pc/machine_state.h"
+#include "pc/memory.h"
+#include "pc/record.h"
+#include "pc/record_hooks.h"
+
+namespace vyx::pc {
+
+namespace {
+
+constexpr uint8_t SFT_CONSOLE = 1;
+
+struct Armed {
+    bool record = false;
+    std::function<void(std::string_view)> sink;
+    std::string program;
+    std::optional<Recording> replay;
+    std::function<void(uint64_t)> frame;
+    std::function<void()> frames_done;
+    uint64_t frame_period = 0;
+};
+
+struct Session {
+    // Recording.
+    bool recording = false;
+    std::function<void(std::string_view)> sink;
+    bool end_written = false;
+    // Replay: the events pushed into the PC at their times, and the
+    // standard input bytes that the program pulls when it reads.
+    bool replaying = false;
+    std::deque<InputEvent> pushed;
+    std::deque<InputEvent> pulled;
+    bool delivering = false;
+    // Frames.
+    std::function<void(uint64_t)> frame;
+    std::function<void()> frames_done;
+    uint64_t frame_period = 0;
+    uint64_t frame_due = 0;
+    uint64_t frame_generation = 0;
+};
+
+Armed armed;
+Session session;
+
+bool pulled_by_program(InputKind k) { return k == InputKind::STDIN_BYTE || k == InputKind::STDIN_END; }
+
+void write_line(const std::string& line) {
+    if (session.recording && session.sink) session.sink(line);
+}
+
+// ---------------------------------------------------------------- replay
+
+// One replayed event reaches the PC through the entry a host would use.
+void deliver(const InputEvent& e) {
+    session.delivering = true;
+    switch (e.kind) {
+        case InputKind::KEY:
+            // A full buffer drops the keystroke here as it did not in the
+            // recording; the program then sees what it would have seen.
+            key_press(static_cast<uint16_t>(e.a));
+            break;
+        case InputKind::MOUSE_CELL: mouse_move_cell(e.a, e.b); break;
+        case InputKind::MOUSE_MOVE: mouse_move(e.a, e.b); break;
+        case InputKind::PRESS: mouse_button(e.a, true); break;
+        case InputKind::RELEASE: mouse_button(e.a, false); break;
+        case InputKind::STOP:
+            session.delivering = false;
+            stop_program(e.a);
+            break;
+        case InputKind::STDIN_BYTE:
+        case InputKind::STDIN_END:
+        case InputKind::END: break;
+    }
+    session.delivering = false;
+}
+
+void deliver_due() {
+    while (session.replaying && !session.pushed.empty() && session.pushed.front().at_ns <= now_ns()) {
+        InputEvent e = session.pushed.front();
+        session.pushed.pop_front();
+        deliver(e);
+    }
+}
+
+// Standard input during a replay: the recorded bytes, each when the program
+// got it in the recording (a read from a pipe may have waited for it), with
+// the events due meanwhile delivered as they were.
+int replayed_stdin_byte() {
+    if (session.pulled.empty()) return -1;
+    InputEvent e = session.pulled.front();
+    session.pulled.pop_front();
+    while (now_ns() < e.at_ns) {
+        uint64_t until = e.at_ns;
+        if (!session.pushed.empty()) until = std::min(until, session.pushed.front().at_ns);
+        if (until > now_ns()) host().idle(until, 0);
+        deliver_due();
+    }
+    return e.kind == InputKind::STDIN_BYTE ? e.a : -1;
+}
+
+void start_replay(Recording rec) {
+    session.replaying = true;
+    session.pushed.clear();
+    session.pulled.clear();
+    for (const InputEvent& e : rec.events) {
+        if (e.kind == InputKind::END) continue;
+        (pulled_by_program(e.kind) ? session.pulled : session.pushed).push_back(e);
+    }
+    // The program's standard input is what it was in the recording, not
+    // what this run was given.
+    if (rec.stdin_redirected) stdin_redirect([] { return replayed_stdin_byte(); });
+    else stdin_from_console();
+}
+
+bool stdin_is_redirected() { return peekb({PSP_SEGMENT, psp::JOB_FILE_TABLE}) != SFT_CONSOLE; }
+
+// ---------------------------------------------------------------- frames
+
+// Whether the screen may have changed since the last frame. Reading the
+// generation through video_generation() would count as activity and change
+// how the program idles; a capture must not change the run it captures.
+bool screen_changed() {
+    Machine& m = machine();
+    return m.video_dirty || m.video_generation != session.frame_generation;
+}
+
+void take_frame() {
+    Machine& m = machine();
+    uint64_t now = now_ns();
+    session.frame_generation = m.video_generation + (m.video_dirty ? 1 : 0);
+    session.frame_due = now + session.frame_period;
+    session.frame(now);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- arming
+
+void record_next_session(std::function<void(std::string_view)> sink, std::string program) {
+    armed.record = true;
+    armed.sink = std::move(sink);
+    armed.program = std::move(program);
+}
+
+void replay_next_session(Recording recording) { armed.replay = std::move(recording); }
+
+void watch_frames_next_session(std::function<void(uint64_t)> frame, uint64_t period_ns,
+                               std::function<void()> finished) {
+    armed.frame = std::move(frame);
+    armed.frame_period = period_ns;
+    armed.frames_done = std::move(finished);
+}
+
+bool replaying() { return session.replaying && !session.pushed.empty(); }
+size_t replay_events_left() { return session.replaying ? session.pushed.size() + session.pulled.size() : 0; }
+
+// ---------------------------------------------------------------- hooks
+
+bool host_input_admitted() { return !session.replaying || session.delivering || session.pushed.empty(); }
+
+void note_input(InputKind kind, int a, int b) {
+    if (!session.recording || session.end_written) return;
+    InputEvent e{now_ns(), kind, a, b};
+    if (kind == InputKind::END) session.end_written = true;
+    write_line(format_event(e));
+}
+
+void session_powered_on() {
+    Armed a = std::move(armed);
+    armed = {};
+    session = {};
+    if (a.replay) start_replay(std::move(*a.replay));
+    if (a.record) {
+        session.recording = true;
+        session.sink = std::move(a.sink);
+        Recording header;
+        header.machine = config();
+        header.stdin_redirected = stdin_is_redirected();
+        header.program = std::move(a.program);
+        write_line(format_header(header));
+    }
+    if (a.frame) {
+        session.frame = std::move(a.frame);
+        session.frames_done = std::move(a.frames_done);
+        session.frame_period = a.frame_period;
+        // The first frame is the screen as power-on left it.
+        take_frame();
+    }
+}
+
+void session_after_poll() {
+    if (session.replaying) deliver_due();
+}
+
+uint64_t session_next_input_ns() {
+    return session.replaying && !session.pushed.empty() ? session.pushed.front().at_ns : NEVER;
+}
+
+void session_before_idle() {
+    if (session.frame && screen_changed()) take_frame();
+}
+
+void session_poll_frame() {
+    if (session.frame && now_ns() >= session.frame_due && screen_changed()) take_frame();
+}
+
+void session_exit(int status) { note_input(InputKind::END, status); }
+
+void session_powered_off() {
+    note_input(InputKind::END, -1);
+    session.recording = false;
+    session.sink = nullptr;
+    session.replaying = false;
+    session.pushed.clear();
+    session.pulled.clear();
+    if (session.frame) {
+        if (screen_changed()) take_frame();
+        auto done = std::move(session.frames_done);
+        session.frame = nullptr;
+        session.frames_done = nullptr;
+        if (done) done();
+    }
+}
+
+}  // namespace vyx::pc
+
+namespace vyx::pc {
+
+[[noreturn]] void stop_program(int signal) {
+    note_input(InputKind::STOP, signal);
+    program_exit(128 + signal);
+}
+
+}  // namespace vyx::pc
