@@ -217,7 +217,7 @@ void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
 
     uint64_t now = m.host->now_ns();
     // A replayed event is input on its way: the wait ends when it is due.
-    uint64_t deadline = session_next_input_ns();
+    uint64_t deadline = session_next_input_ns(m.idle_kinds);
     for (unsigned kinds = m.idle_kinds; kinds != 0; kinds &= kinds - 1) {
         auto k = static_cast<PollKind>(kinds & (~kinds + 1));
         if (NextEvent next = m.next_event[kind_index(k)]) deadline = std::min(deadline, next(now));
@@ -227,7 +227,7 @@ void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
     m.idle_run = 0;
     m.idle_kinds = 0;
     if (m.video_dirty) touch_video();
-    session_before_idle();
+    session_before_idle(waiting);
     m.host->idle(deadline, waiting);
 }
 
@@ -236,8 +236,10 @@ void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
 void poll(PollKind kind, bool changed) {
     Machine& m = machine();
     ++m.stats.polls;
+    // Counted first: input the host delivers in on_poll reaches the PC
+    // during this poll.
+    session_poll_started();
     m.host->on_poll();
-    session_poll_frame();
     poll_idle_rule(m, kind, changed);
     // Replayed input arrives where a host delivers it: at the end of the
     // poll, after the wait that ends at its time.

@@ -38,6 +38,11 @@ struct Session {
     std::deque<InputEvent> pushed;
     std::deque<InputEvent> pulled;
     bool delivering = false;
+    // The program's polls since power-on, and whether the poll under way
+    // has waited (idled).
+    uint64_t polls = 0;
+    uint64_t last_wait_poll = 0;   // the last poll that waited
+    unsigned wait_kinds = 0;       // what the poll under way waited for (0: it did not)
     // Frames.
     std::function<void(uint64_t)> frame;
     std::function<void()> frames_done;
@@ -81,10 +86,30 @@ void deliver(const InputEvent& e) {
     session.delivering = false;
 }
 
+constexpr unsigned INPUT_POLLS = POLL_KEYBOARD | POLL_MOUSE;
+// A busy event whose polls the replay does not reach arrives this late.
+constexpr uint64_t BUSY_LATEST_NS = NS_PER_SECOND;
+
+// Due at the end of the poll under way (see Moment).
+bool due(const InputEvent& e) {
+    const uint64_t now = now_ns();
+    switch (e.moment) {
+        case Moment::ANY: return now >= e.at_ns;
+        case Moment::INPUT: return (session.wait_kinds & INPUT_POLLS) != 0 && now >= e.at_ns;
+        case Moment::CLOCK: return session.wait_kinds != 0 && now >= e.at_ns;
+        case Moment::BUSY:
+            return session.polls - session.last_wait_poll >= e.busy_polls || now >= e.at_ns + BUSY_LATEST_NS;
+    }
+    return true;
+}
+
 void deliver_due() {
-    while (session.replaying && !session.pushed.empty() && session.pushed.front().at_ns <= now_ns()) {
+    while (session.replaying && !session.pushed.empty() && due(session.pushed.front())) {
         InputEvent e = session.pushed.front();
         session.pushed.pop_front();
+        // The program got here sooner than in the recording: its clock
+        // moves on to where the recording's was.
+        while (now_ns() < e.at_ns) host().idle(e.at_ns, 0);
         deliver(e);
     }
 }
@@ -168,6 +193,12 @@ bool host_input_admitted() { return !session.replaying || session.delivering || 
 void note_input(InputKind kind, int a, int b) {
     if (!session.recording || session.end_written) return;
     InputEvent e{now_ns(), kind, a, b};
+    if (session.wait_kinds != 0) {  // in the poll's wait, or at its end
+        e.moment = (session.wait_kinds & INPUT_POLLS) != 0 ? Moment::INPUT : Moment::CLOCK;
+    } else {
+        e.moment = Moment::BUSY;
+        e.busy_polls = session.polls - session.last_wait_poll;
+    }
     if (kind == InputKind::END) session.end_written = true;
     write_line(format_event(e));
 }
@@ -197,17 +228,32 @@ void session_powered_on() {
 
 void session_after_poll() {
     if (session.replaying) deliver_due();
+    if (session.wait_kinds != 0) session.last_wait_poll = session.polls;
+    session.wait_kinds = 0;
 }
 
-uint64_t session_next_input_ns() {
-    return session.replaying && !session.pushed.empty() ? session.pushed.front().at_ns : NEVER;
+uint64_t session_next_input_ns(unsigned waiting) {
+    if (!session.replaying || session.pushed.empty()) return NEVER;
+    const InputEvent& e = session.pushed.front();
+    // A wait ends when an event that it can take is due: a wait for the
+    // clock is not cut short by input that came while the program waited
+    // for input, as it was not in the recording.
+    switch (e.moment) {
+        case Moment::ANY:
+        case Moment::CLOCK: return e.at_ns;
+        case Moment::INPUT: return (waiting & INPUT_POLLS) != 0 ? e.at_ns : NEVER;
+        case Moment::BUSY: return e.at_ns + BUSY_LATEST_NS;
+    }
+    return NEVER;
 }
 
-void session_before_idle() {
+void session_before_idle(unsigned waiting) {
+    session.wait_kinds = waiting != 0 ? waiting : POLL_TICKS;
     if (session.frame && screen_changed()) take_frame();
 }
 
-void session_poll_frame() {
+void session_poll_started() {
+    ++session.polls;
     if (session.frame && now_ns() >= session.frame_due && screen_changed()) take_frame();
 }
 

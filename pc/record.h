@@ -19,11 +19,12 @@
 //   stdin console
 //   program vyx_demo
 //   events
-//   0.250000000 key 1E61 # a
-//   1.000000000 cell 4 10
-//   1.000000000 press left
-//   1.020000000 release left
-//   3.500000000 end 0
+//   0.250000000 input key 1E61 # a
+//   1.000000000 input cell 4 10
+//   1.000000000 input press left
+//   1.020000000 +12 release left
+//   3.500000000 clock stop 2
+//   3.500000000 clock end 130
 //
 // Lines starting with '#' and blank lines are comments; on an event line a
 // word starting with '#' begins a comment that runs to the end of the line.
@@ -53,10 +54,30 @@ enum class InputKind {
     END,         // a: the program's exit status, or -1 when it is not known
 };
 
+// What the program was doing when an event reached the PC. A replay
+// delivers each event at the same kind of moment, at or after its recorded
+// time, so a program that drew and animated faster or slower than in the
+// recording (a real machine against virtual time) still takes each key at
+// the same point of its run:
+//   INPUT  it waited for input (its wait included the keyboard or the
+//          mouse): delivered at the end of a wait for input, once the
+//          recorded time has come (the wait ends at that time);
+//   CLOCK  it waited for the clock alone (the tick count, the timer, the
+//          retrace): delivered at the end of a wait, once the time has come;
+//   BUSY   it ran without waiting: delivered `busy_polls` polls after the
+//          program's last wait (its looks at the keyboard, mouse, tick count
+//          and timer), with the clock moved on to the recorded time if it
+//          is behind; a second past the time at the latest;
+//   ANY    not known (a recording written by hand): delivered at the first
+//          poll at or after its time.
+enum class Moment { ANY, INPUT, CLOCK, BUSY };
+
 struct InputEvent {
     uint64_t at_ns = 0;  // the PC's time since power-on
     InputKind kind = InputKind::KEY;
     int a = 0, b = 0;
+    Moment moment = Moment::ANY;
+    uint64_t busy_polls = 0;
     bool operator==(const InputEvent&) const = default;
 };
 

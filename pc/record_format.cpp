@@ -1,5 +1,6 @@
 // The recording's text file: writing it and reading it back.
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -161,6 +162,8 @@ struct Reader {
 
     bool setting(const std::vector<std::string_view>& w, std::string_view line);
     bool event(const std::vector<std::string_view>& w);
+    // w[1] is the kind, the arguments follow.
+    bool event_kind(InputEvent& e, const std::vector<std::string_view>& w);
     bool line(std::string_view text);
 };
 
@@ -215,7 +218,25 @@ bool Reader::event(const std::vector<std::string_view>& w) {
     if (!parse_seconds(w[0], e.at_ns)) return fail("'" + std::string(w[0]) + "' is not a time in seconds");
     if (!rec.events.empty() && e.at_ns < rec.events.back().at_ns)
         return fail("time " + std::string(w[0]) + " is before the previous event's");
-    if (w.size() < 2) return fail("a time with no event");
+    size_t k = 1;  // the kind's word
+    if (w.size() > 1 && (w[1] == "input" || w[1] == "clock")) {
+        e.moment = w[1] == "input" ? Moment::INPUT : Moment::CLOCK;
+        k = 2;
+    } else if (w.size() > 1 && !w[1].empty() && w[1][0] == '+') {
+        long polls = 0;
+        std::string_view n = w[1].substr(1);
+        if (!all_digits(n) || !parse_int(n, 0, LONG_MAX, polls))
+            return fail("'" + std::string(w[1]) + "' is not a count of polls (+ and a number)");
+        e.moment = Moment::BUSY;
+        e.busy_polls = static_cast<uint64_t>(polls);
+        k = 2;
+    }
+    if (w.size() <= k) return fail("a time with no event");
+    std::vector<std::string_view> rest(w.begin() + static_cast<long>(k) - 1, w.end());
+    return event_kind(e, rest);
+}
+
+bool Reader::event_kind(InputEvent& e, const std::vector<std::string_view>& w) {
     std::string kind(w[1]);
     const size_t args = w.size() - 2;
     auto wants = [&](size_t n, const char* what) {
@@ -307,6 +328,12 @@ std::string format_header(const Recording& r) {
 
 std::string format_event(const InputEvent& e) {
     std::string out = seconds(e.at_ns) + " ";
+    switch (e.moment) {
+        case Moment::ANY: break;
+        case Moment::INPUT: out += "input "; break;
+        case Moment::CLOCK: out += "clock "; break;
+        case Moment::BUSY: out += "+" + std::to_string(e.busy_polls) + " "; break;
+    }
     auto button = [](int b) { return b >= 0 && b < 3 ? BUTTON_NAMES[b] : "?"; };
     switch (e.kind) {
         case InputKind::KEY: {

@@ -18,12 +18,14 @@ void note_input(InputKind kind, int a = 0, int b = 0);
 void session_powered_on();
 // At the end of every poll: replayed events that are due reach the PC.
 void session_after_poll();
-// Before the host idles: the earliest moment a replayed event is due
-// (NEVER when none), and a frame for a changed screen.
-uint64_t session_next_input_ns();
-void session_before_idle();
-// At every poll: a frame when one is due while the program is busy.
-void session_poll_frame();
+// Before the host idles, waiting for the PollKind bits `waiting`: the
+// earliest moment a replayed event is due (NEVER when none), and a frame
+// for a changed screen.
+uint64_t session_next_input_ns(unsigned waiting);
+void session_before_idle(unsigned waiting);
+// A poll begins: counted, and a frame when one is due while the program is
+// busy.
+void session_poll_started();
 // The program ends with `status`.
 void session_exit(int status);
 // Power-off begins (before the exit routines): the session's recording,

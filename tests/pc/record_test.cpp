@@ -35,8 +35,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAndWritesTheSameText) {
         "program vyx_demo --fast\n"
         "events\n"
         "0.000000001 key 1E61 # a\n"
-        "0.500000000 key 1C0D # Enter\n"
-        "0.500000000 key 48E0 # grey Up\n"
+        "0.500000000 +12 key 1C0D # Enter\n"
+        "0.500000000 input key 48E0 # grey Up\n"
         "0.600000000 key 2E03 # Ctrl-C\n"
         "1.000000000 cell 24 79\n"
         "1.000000000 move -8 632\n"
@@ -44,7 +44,7 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAndWritesTheSameText) {
         "1.250000000 release middle\n"
         "2.000000000 stdin 0D\n"
         "2.000000000 stdin end\n"
-        "3.000000000 stop 2\n"
+        "3.000000000 clock stop 2\n"
         "3.000000000 end 130\n";
     std::string error;
     auto rec = pc::parse_recording(text, error);
@@ -57,8 +57,8 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAndWritesTheSameText) {
     EXPECT_EQ(rec->program, "vyx_demo --fast");
     const std::vector<InputEvent> expected = {
         {1, InputKind::KEY, 0x1E61, 0},
-        {500 * MS, InputKind::KEY, 0x1C0D, 0},
-        {500 * MS, InputKind::KEY, 0x48E0, 0},
+        {500 * MS, InputKind::KEY, 0x1C0D, 0, pc::Moment::BUSY, 12},
+        {500 * MS, InputKind::KEY, 0x48E0, 0, pc::Moment::INPUT},
         {600 * MS, InputKind::KEY, 0x2E03, 0},
         {1000 * MS, InputKind::MOUSE_CELL, 24, 79},
         {1000 * MS, InputKind::MOUSE_MOVE, -8, 632},
@@ -66,7 +66,7 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAndWritesTheSameText) {
         {1250 * MS, InputKind::RELEASE, 2, 0},
         {2000 * MS, InputKind::STDIN_BYTE, 0x0D, 0},
         {2000 * MS, InputKind::STDIN_END, 0, 0},
-        {3000 * MS, InputKind::STOP, 2, 0},
+        {3000 * MS, InputKind::STOP, 2, 0, pc::Moment::CLOCK},
         {3000 * MS, InputKind::END, 130, 0},
     };
     EXPECT_EQ(rec->events, expected);
@@ -132,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"vyx-recording 1\nevents\n2 key 1E61\n\n1.5 key 1E61\n",
                 "line 5: time 1.5 is before the previous event's"},
         BadFile{"vyx-recording 1\nevents\n2\n", "line 3: a time with no event"},
+        BadFile{"vyx-recording 1\nevents\n2 input\n", "line 3: a time with no event"},
+        BadFile{"vyx-recording 1\nevents\n2 +x key 1E61\n", "line 3: '+x' is not a count of polls (+ and a number)"},
+        BadFile{"vyx-recording 1\nevents\n2 +-3 key 1E61\n", "line 3: '+-3' is not a count of polls (+ and a number)"},
+        BadFile{"vyx-recording 1\nevents\n2 busy key 1E61\n", "line 3: unknown event 'busy'"},
         BadFile{"vyx-recording 1\nevents\n1 key 1E6\n", "line 3: '1E6' is not four hex digits"},
         BadFile{"vyx-recording 1\nevents\n1 key\n", "line 3: 'key' takes a keystroke word (four hex digits)"},
         BadFile{"vyx-recording 1\nevents\n1 key 1E61 1E62\n",
@@ -177,9 +181,11 @@ TEST(Recording, NotesWhatReachesThePcAndNothingElse) {
     EXPECT_EQ(rec->machine.adapter, pc::Adapter::CGA);
     EXPECT_EQ(rec->program, "test");
     ASSERT_EQ(rec->events.size(), 1u + 14 + 5) << text;
-    EXPECT_EQ(rec->events[0], (InputEvent{5 * MS, InputKind::KEY, 0x1E61, 0}));
-    EXPECT_EQ(rec->events[15], (InputEvent{10 * MS, InputKind::MOUSE_CELL, 3, 7}));
-    EXPECT_EQ(rec->events[16], (InputEvent{10 * MS, InputKind::MOUSE_MOVE, 300 * 8, -8}));
+    // Given outside any poll of the program: busy, no poll after its last wait.
+    constexpr auto BUSY = pc::Moment::BUSY;
+    EXPECT_EQ(rec->events[0], (InputEvent{5 * MS, InputKind::KEY, 0x1E61, 0, BUSY, 0}));
+    EXPECT_EQ(rec->events[15], (InputEvent{10 * MS, InputKind::MOUSE_CELL, 3, 7, BUSY, 0}));
+    EXPECT_EQ(rec->events[16], (InputEvent{10 * MS, InputKind::MOUSE_MOVE, 300 * 8, -8, BUSY, 0}));
     EXPECT_EQ(rec->events[17].kind, InputKind::PRESS);
     EXPECT_EQ(rec->events[18].kind, InputKind::RELEASE);
     EXPECT_EQ(rec->events[19].kind, InputKind::END);
@@ -194,8 +200,8 @@ TEST(Recording, NotesRedirectedInputBytesTheEndAndTheExitStatus) {
         EXPECT_EQ(pc::stdin_getc(), -1);
         EXPECT_THROW(pc::program_exit(3), pc::ProgramExit);
     });
-    EXPECT_NE(text.find("events\n0.000000000 stdin 6F\n0.000000000 stdin 6B\n0.000000000 stdin end\n"
-                        "0.000000000 end 3\n"),
+    EXPECT_NE(text.find("events\n0.000000000 +0 stdin 6F\n0.000000000 +0 stdin 6B\n0.000000000 +0 stdin end\n"
+                        "0.000000000 +0 end 3\n"),
               std::string::npos)
         << text;
 }
@@ -276,7 +282,62 @@ TEST(Replay, ReplayingWhileRecordingGivesTheSameEventsBack) {
         while (wait_key() != 0x011B) {
         }
     });
-    EXPECT_NE(text.find("events\n" + events + "0.500"), std::string::npos) << text;
+    pc::Recording again = parse(text);
+    ASSERT_EQ(again.events.size(), 6u) << text;
+    again.events.pop_back();  // the end
+    for (InputEvent& e : again.events) {
+        EXPECT_EQ(e.moment, pc::Moment::INPUT) << "each came while the program waited for a key";
+        e.moment = pc::Moment::ANY;
+    }
+    EXPECT_EQ(again.events, parse(with_header(events)).events) << text;
+}
+
+// A key-ready test that the program makes while it keeps drawing: a poll
+// that never idles.
+bool key_ready_while_busy() {
+    static uint8_t n = 0;
+    pc::pokeb({0xB800, 0}, ++n);
+    pc::Regs r;
+    r.set_ah(0x01);
+    pc::int86(0x16, r);
+    return !(r.flags & pc::Regs::ZERO);
+}
+
+TEST(Replay, ABusyProgramTakesTheKeyAtItsRecordedPollAndItsClockMovesOn) {
+    // Recorded on a machine that had polled ten times without waiting after
+    // half a second.
+    pc::replay_next_session(parse(with_header("0.5 +10 key 1E61\n")));
+    testing::Session s;
+    int checks = 1;
+    while (!key_ready_while_busy()) ++checks;
+    EXPECT_EQ(checks, 11) << "delivered at the end of poll 10, seen by the next look";
+    EXPECT_GE(pc::now_ns(), 500 * MS);
+    EXPECT_LT(pc::now_ns(), 501 * MS);
+}
+
+TEST(Replay, AWaitingProgramTakesTheKeyAtItsTimeThoughItPolledLess) {
+    pc::replay_next_session(parse(with_header("0.2 +100000 key 1E61\n")));
+    testing::Session s;
+    EXPECT_EQ(wait_key(), 0x1E61);
+    EXPECT_EQ(pc::now_ns(), 1200 * MS) << "a second late at the latest";
+}
+
+TEST(Replay, InputThatCameWhileTheProgramWaitedForItWaitsForItsWait) {
+    pc::replay_next_session(parse(with_header("0.2 input key 1E61\n")));
+    testing::Session s;
+    // Busy past the time (drawing): the key is held back.
+    while (pc::now_ns() < 300 * MS) EXPECT_FALSE(key_ready_while_busy());
+    // A wait for the clock alone does not take it either.
+    pc::Regs r;
+    const uint32_t tick = pc::peekd(pc::bda::at(pc::bda::TICKS));
+    while (pc::peekd(pc::bda::at(pc::bda::TICKS)) == tick) {
+    }
+    EXPECT_EQ(pc::keys_waiting(), 0u);
+    // The program waits for a key: it arrives at once.
+    const uint64_t before = pc::now_ns();
+    EXPECT_EQ(wait_key(), 0x1E61);
+    EXPECT_LT(pc::now_ns() - before, MS);
+    (void)r;
 }
 
 }  // namespace

@@ -1,0 +1,109 @@
+// VYX_RECORD and VYX_REPLAY as a program gets them: a recording written by
+// one run is the next run's input, a file that is not a recording stops the
+// program before it starts, and a replay that runs out says so.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "tests/terminal/tmux.h"
+
+namespace vyx::testing {
+namespace {
+
+const std::string PROBE = VYX_BINARY_DIR "/tests/terminal/terminal_probe";
+
+struct ProbeRun {
+    int status;
+    std::string err, log;
+};
+
+class RecordSettings : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = "/tmp/vyx-record-settings-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
+    }
+    void TearDown() override { shell_output("rm -rf " + dir_); }
+
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+    }
+    std::string file(const std::string& name) const { return read_file(dir_ + "/" + name); }
+
+    // The probe with no controlling terminal, standard input from `in`.
+    ProbeRun probe(const std::string& env, const std::string& args) const {
+        shell_output("rm -f " + dir_ + "/log");
+        std::string command = "cd " + dir_ + " && touch in && env " + env + " setsid -w " + PROBE + " " + args +
+                              " <in 2>err; echo $?";
+        ProbeRun r;
+        r.status = std::atoi(shell_output(command).c_str());
+        r.err = file("err");
+        r.log = file("log");
+        return r;
+    }
+
+    std::string dir_;
+};
+
+TEST_F(RecordSettings, ARecordingOfRedirectedInputReplaysWithoutIt) {
+    write("in", "keys");
+    ProbeRun first = probe("VYX_RECORD=rec VYX_ADAPTER=cga", "stdin log");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(first.log, "bytes keys\n");
+    struct stat st {};
+    ASSERT_EQ(stat((dir_ + "/rec").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "what was typed is the owner's only";
+    const std::string rec = file("rec");
+    EXPECT_NE(rec.find("adapter cga\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("stdin redirected\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find("program terminal_probe\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find(" stdin 6B\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find(" stdin end\n"), std::string::npos) << rec;
+
+    // The replay reads the recorded bytes, not this run's input, and
+    // re-recorded gives the same recording.
+    write("in", "other bytes");
+    ProbeRun again = probe("VYX_REPLAY=rec VYX_RECORD=again", "stdin log");
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(again.log, "bytes keys\n");
+    EXPECT_EQ(file("again"), rec);
+}
+
+TEST_F(RecordSettings, AReplayOfKeysGivesThemAndEndsWhenItIsUsedUp) {
+    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n0.75 key 3062\n");
+    ProbeRun r = probe("VYX_REPLAY=rec", "keys log 3");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.log, "1E61\n3062\n");
+    EXPECT_NE(r.err.find("vyx: the recording is used up and the program waits for input (the keyboard"),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(RecordSettings, AFileThatIsNotARecordingStopsTheProgramNamingTheLine) {
+    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n0.25 key 3062\n");
+    ProbeRun r = probe("VYX_REPLAY=rec", "keys log 1");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vyx: VYX_REPLAY=rec: line 4: time 0.25 is before the previous event's\n");
+    EXPECT_EQ(r.log, "");
+    ProbeRun missing = probe("VYX_REPLAY=nothing-here", "keys log 1");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, "vyx: VYX_REPLAY=nothing-here: cannot read it (No such file or directory)\n");
+}
+
+TEST_F(RecordSettings, ARecordingThatCannotBeWrittenIsSaidAndTheProgramRuns) {
+    write("in", "ab");
+    ProbeRun r = probe("VYX_RECORD=no/such/folder/rec", "stdin log");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.log, "bytes ab\n");
+    EXPECT_EQ(r.err, "vyx: VYX_RECORD=no/such/folder/rec: cannot write it (No such file or directory); not recording\n");
+    write("rec", "vyx-recording 1\nevents\n");
+    ProbeRun same = probe("VYX_RECORD=rec VYX_REPLAY=./rec", "stdin log");
+    EXPECT_NE(same.err.find("VYX_RECORD and VYX_REPLAY name the same file; not recording"), std::string::npos)
+        << same.err;
+    EXPECT_EQ(file("rec"), "vyx-recording 1\nevents\n") << "the recording being replayed is kept";
+}
+
+}  // namespace
+}  // namespace vyx::testing
