@@ -102,7 +102,7 @@ void read_replay_setting(Config& config) {
     if (path == nullptr) return;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: cannot read it (%s)\n", path, std::strerror(errno));
+        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: cannot read it (%s)\n", shown(path).c_str(), std::strerror(errno));
         std::exit(2);
     }
     std::stringstream text;
@@ -110,7 +110,8 @@ void read_replay_setting(Config& config) {
     std::string error;
     std::optional<Recording> recording = parse_recording(text.str(), error);
     if (!recording) {
-        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: %s\n", path, error.c_str());
+        // The message may quote the file, whatever it holds.
+        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: %s\n", shown(path).c_str(), shown(error.c_str()).c_str());
         std::exit(2);
     }
     config = recording->machine;
@@ -130,7 +131,7 @@ void read_record_setting() {
     }
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
-        std::fprintf(stderr, "vyx: VYX_RECORD=%s: cannot write it (%s); not recording\n", path,
+        std::fprintf(stderr, "vyx: VYX_RECORD=%s: cannot write it (%s); not recording\n", shown(path).c_str(),
                      std::strerror(errno));
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "pc/record.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/terminal/shell_checks.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing::demo_tests {
@@ -118,9 +119,7 @@ TEST_F(RecordReplay, DemoSessionReplaysToTheSameFramesAtTheSameTimes) {
 // stop is the one the terminal showed.
 TEST_F(RecordReplay, TerminalSessionReplaysHeadlessToTheSameFinalScreen) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-    TmuxSession t(80, 25,
-                  "export TERM=tmux-256color LANG=C.UTF-8\nVYX_HOST=terminal VYX_RECORD=rec.txt " VYX_BINARY_DIR
-                  "/demo/vyx_demo\necho $? > status\nsleep 60");
+    TmuxSession t(80, 25, script("VYX_HOST=terminal VYX_RECORD=rec.txt " VYX_BINARY_DIR "/demo/vyx_demo"));
     auto shows = [&](const char* text) {
         return eventually([&] { return t.text().find(text) != std::string::npos; });
     };
