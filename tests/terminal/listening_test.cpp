@@ -129,6 +129,30 @@ TEST_F(TerminalListening, SecondInterruptEndsAProgramThatStoppedListening) {
     }
 }
 
+// Stopped and continued, the program has its terminal mode back, the
+// interrupt character included: a program that no longer listens still ends
+// on Ctrl-C twice. The shell runs it as a job and puts it back in front.
+TEST_F(TerminalListening, InterruptCharacterSurvivesAStop) {
+    TmuxSession t(80, 25,
+                  script("set -m\n" + PROBE +
+                         " spin spin.log\necho $? > stopped\n"
+                         "while [ ! -e go ]; do sleep 0.05; done\nfg"));
+    int pid = 0;
+    ASSERT_TRUE(eventually([&] { return (pid = read_pid(t, "spin.log")) != 0; }));
+    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
+    kill(pid, SIGTSTP);
+    ASSERT_TRUE(eventually([&] { return !t.file("stopped").empty(); })) << t.text();
+    std::ofstream(t.dir() + "/go") << "\n";
+    ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on} #{mouse_any_flag}") == "1 1"; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    t.send_bytes("\x03");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_FALSE(ended(pid)) << "ended before it was asked twice";
+    t.send_bytes("\x03");
+    expect_terminal_restored(t, "after the stop");
+    EXPECT_EQ(trimmed(t.file("status")), "130");
+}
+
 // Every signal the host handles, each sent to a program waiting for a key:
 // the orderly ones end it through its exit routines with status 128 + the
 // signal, the others at once; the terminal is restored either way.
