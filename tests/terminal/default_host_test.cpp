@@ -92,6 +92,23 @@ TEST(DefaultHost, SettingsInWarningsShowControlCharactersHarmlessly) {
     }
 }
 
+// Without a terminal, standard output piped into a reader that leaves early
+// ends the program as a filter ends, even when SIGPIPE is ignored (a closed
+// pipe is then only an error on the write): status 128 + SIGPIPE.
+TEST(DefaultHost, WithoutATerminalAClosedPipeEndsTheProgram) {
+    for (const char* disposition : {"", "trap '' PIPE;"}) {
+        SCOPED_TRACE(*disposition ? "SIGPIPE ignored" : "SIGPIPE as it comes");
+        const std::string dir = "/tmp/vyx-pipe-" + std::to_string(getpid());
+        shell_output("rm -rf " + dir + " && mkdir -p " + dir);
+        const std::string first = shell_output(
+            "cd " + dir + " && ( " + disposition + " setsid -w " + PROBE +
+            " spam < /dev/null 2> err; echo $? > status ) | head -c 5");
+        EXPECT_EQ(first, "line ");
+        EXPECT_EQ(read_file(dir + "/status"), "141\n") << read_file(dir + "/err");
+        shell_output("rm -rf " + dir);
+    }
+}
+
 // The settings as the machine's configuration, read in this process.
 TEST(DefaultHost, SettingsBecomeTheMachineConfiguration) {
     struct Case {
