@@ -13,7 +13,7 @@
 # 20, 80 and 200 windows on 25 and 50 rows.
 #
 #   scripts/bench_peer.sh [build folder]      (default: build)
-#   BENCH_MOVES=500 BENCH_LOCALE=C.UTF-8 BENCH_JOBS=4 BENCH_WINDOWS="5 20 80 200" BENCH_ROWS="25 50"
+#   BENCH_MOVES=1000 BENCH_LOCALE=C.UTF-8 BENCH_JOBS=4 BENCH_WINDOWS="5 20 80 200" BENCH_ROWS="25 50"
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -31,7 +31,7 @@ python3 - "$vyx" "$peer" <<'PY'
 import fcntl, multiprocessing, os, re, select, struct, sys, tempfile, termios
 
 vyx, peer = sys.argv[1], sys.argv[2]
-MOVES = int(os.environ.get("BENCH_MOVES", "500"))
+MOVES = int(os.environ.get("BENCH_MOVES", "1000"))
 LOCALE = os.environ.get("BENCH_LOCALE", "C.UTF-8")
 JOBS = int(os.environ.get("BENCH_JOBS", "4"))
 WINDOWS = [int(n) for n in os.environ.get("BENCH_WINDOWS", "5 20 80 200").split()]
