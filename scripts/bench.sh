@@ -9,6 +9,9 @@ build=${1:-build}
 
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
+  # Only programs of a Google Benchmark source here (a build folder may hold
+  # programs of older sources).
+  [ -f "bench/$(basename "$b" | sed 's/^bench_//').cpp" ] || continue
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.2
 done

@@ -130,5 +130,7 @@ def summary(values, unit="ms", scale=1000.0, digits=1):
         return "not measured"
     missing = len(values) - len(got)
     note = f", {missing} missing" if missing else ""
-    return (f"median {got[len(got) // 2]:.{digits}f} {unit} (min {got[0]:.{digits}f}, "
+    half = len(got) // 2
+    median = got[half] if len(got) % 2 else (got[half - 1] + got[half]) / 2
+    return (f"median {median:.{digits}f} {unit} (min {got[0]:.{digits}f}, "
             f"max {got[-1]:.{digits}f}; {len(got)} runs{note})")

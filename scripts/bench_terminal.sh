@@ -39,6 +39,11 @@ demo_dir = os.path.dirname(os.path.abspath(demo))
 def start_demo():
     pid, fd, _ = b.spawn([os.path.abspath(demo)], cwd=demo_dir)
     b.until_frame_with(fd, b"quickRef")
+    # The two pages of introduction each wait for a key; then the bar.
+    for _ in range(2):
+        b.drain(fd, quiet=0.3)
+        os.write(fd, b" ")
+    b.drain(fd, quiet=0.3)
     return pid, fd
 
 def start_peer():
