@@ -6,6 +6,7 @@
 //   VYX_MOUSE    1 | 0   (default: 1, a mouse driver is installed)
 //   VYX_RECORD   FILE    records the session's input (pc/record.h)
 //   VYX_REPLAY   FILE    replays a recording: its machine, then its input
+//   VYX_FRAMES   FILE    logs the screens shown, for vyx-export (host/frame_log.h)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,10 +16,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "host/frame_log.h"
 #include "host/headless.h"
 #include "host/terminal/streams.h"
 #include "host/terminal/terminal.h"
@@ -119,8 +122,23 @@ void read_replay_setting(Config& config) {
     replay_requested = true;
 }
 
-// The recording may hold whatever the user typed, so only its owner may
-// read it.
+// A file the session writes as it goes: created for its owner only, since a
+// recording holds whatever was typed and a frame log whatever was shown.
+// Null (and said) when it cannot be written.
+std::function<void(std::string_view)> session_file(const char* name, const char* path) {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::fprintf(stderr, "vyx: %s=%s: cannot write it (%s); not %s\n", name, shown(path).c_str(),
+                     std::strerror(errno), std::strcmp(name, "VYX_RECORD") == 0 ? "recording" : "logging frames");
+        return nullptr;
+    }
+    auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
+        ::close(*f);
+        delete f;
+    });
+    return [file](std::string_view bytes) { host::write_fully(*file, bytes.data(), bytes.size()); };
+}
+
 void read_record_setting() {
     const char* path = setting("VYX_RECORD");
     if (path == nullptr) return;
@@ -129,18 +147,13 @@ void read_record_setting() {
         std::fprintf(stderr, "vyx: VYX_RECORD and VYX_REPLAY name the same file; not recording\n");
         return;
     }
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        std::fprintf(stderr, "vyx: VYX_RECORD=%s: cannot write it (%s); not recording\n", shown(path).c_str(),
-                     std::strerror(errno));
-        return;
-    }
-    auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
-    record_next_session([file](std::string_view line) { host::write_fully(*file, line.data(), line.size()); },
-                        program_invocation_short_name);
+    if (auto sink = session_file("VYX_RECORD", path)) record_next_session(std::move(sink), program_invocation_short_name);
+}
+
+void read_frames_setting() {
+    const char* path = setting("VYX_FRAMES");
+    if (path == nullptr) return;
+    if (auto sink = session_file("VYX_FRAMES", path)) host::log_frames_next_session(std::move(sink));
 }
 
 }  // namespace
@@ -151,6 +164,7 @@ Host& default_host(Config& config) {
     read_machine_settings(config);
     read_replay_setting(config);
     read_record_setting();
+    read_frames_setting();
 
     const char* choice = setting("VYX_HOST");
     bool want_terminal = true;
