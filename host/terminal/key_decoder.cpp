@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace vyx::host {
 
@@ -64,7 +65,7 @@ uint16_t alt_word(uint8_t ch) {
 // clang-format off
 enum Named {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    UP, DOWN, RIGHT, LEFT, HOME, END, INS, DEL, PGUP, PGDN,
+    UP, DOWN, RIGHT, LEFT, HOME, END, INS, DEL, PGUP, PGDN, KEYPAD5,
     NAMED_COUNT
 };
 // clang-format on
@@ -99,6 +100,7 @@ constexpr NamedWords NAMED[] = {
     {0x5300, 0x5300, 0x9300, 0xA300},  // Del
     {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
     {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
+    {0x4C00, 0x4C35, 0x8F00, 0x0000},  // keypad 5 (Num Lock off; Alt with it is no key)
 };
 // clang-format on
 static_assert(std::size(NAMED) == NAMED_COUNT);
@@ -106,11 +108,24 @@ static_assert(std::size(NAMED) == NAMED_COUNT);
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 uint16_t named_word(Named k, int modifier) {
     const NamedWords& w = NAMED[k];
-    int bits = modifier > 1 ? modifier - 1 : 0;
+    int bits = modifier > 1 ? (modifier - 1) & 15 : 0;
     if (bits & 4) return w.ctrl;
     if (bits & (2 | 8)) return w.alt;
     if (bits & 1) return w.shift;
     return w.plain;
+}
+
+// xterm's modifier parameter as TermEvent::mods.
+uint8_t modifier_bits(int modifier) {
+    return static_cast<uint8_t>(modifier > 1 ? (modifier - 1) & 7 : 0);
+}
+
+// A named key's word with Alt held as well (Esc before its sequence); 0
+// when the word is none of theirs.
+uint16_t with_alt(uint16_t w) {
+    for (const NamedWords& n : NAMED)
+        if (w == n.plain || w == n.shift || w == n.ctrl || w == n.alt) return n.alt;
+    return 0;
 }
 
 // The number in "ESC [ n ~".
@@ -174,6 +189,8 @@ int letter_key(uint8_t final_byte) {
             return F3;
         case 'S':
             return F4;
+        case 'E':
+            return KEYPAD5;  // the keypad's middle key, "begin"
         default:
             return -1;
     }
@@ -195,11 +212,15 @@ Params parse_params(std::string_view s) {
     size_t i = 0;
     if (!s.empty() && (s[0] == '<' || s[0] == '?' || s[0] == '>' || s[0] == '=')) p.prefix = s[i++];
     if (i < s.size()) p.count = 1;
+    bool sub = false;  // after ':' (the keyboard protocol's alternate keys): skipped
     for (; i < s.size(); ++i) {
         char c = s[i];
         if (c == ';') {
             if (p.count < 4) ++p.count;
-        } else if (c >= '0' && c <= '9' && p.count <= 4) {
+            sub = false;
+        } else if (c == ':') {
+            sub = true;
+        } else if (c >= '0' && c <= '9' && !sub && p.count <= 4) {
             int& n = p.v[static_cast<size_t>(p.count - 1)];
             if (n < 100000) n = n * 10 + (c - '0');
         }
@@ -226,14 +247,93 @@ void mouse_report(int code, int x, int y, bool sgr, bool release, std::vector<Te
     int row = y > 0 ? y - 1 : 0, col = x > 0 ? x - 1 : 0;
     bool motion = code & 32, wheel = code & 64;
     int button = driver_button(code);
-    if (motion || wheel || (sgr && button == TermEvent::ALL_BUTTONS)) {
+    if (wheel) {
+        // A wheel turn is no button and no move: buttons 4 to 7 are up, down,
+        // left, right; with Shift held up and down are left and right. Its
+        // release (SGR only) means nothing.
+        int way = code & 3;
+        if ((code & 4) && way < 2) way += 2;
+        if (!release && !(code & 128))
+            out.push_back(TermEvent::wheel(row, col, static_cast<TermEvent::Wheel>(way)));
+        return;
+    }
+    if (motion || (sgr && button == TermEvent::ALL_BUTTONS)) {
         out.push_back(TermEvent::mouse(row, col, -1, false));
         return;
     }
     out.push_back(TermEvent::mouse(row, col, button, !release && button != TermEvent::ALL_BUTTONS));
 }
 
+// The terminfo capabilities of the named keys: the key alone, then with
+// xterm's modifier numbers 2 (Shift, the bare upper-case name) to 7.
+struct CapKey {
+    const char* plain;  // nullptr: only the modified forms exist
+    const char* shifted;
+    int key;
+};
+constexpr CapKey CAP_KEYS[] = {
+    {"kcuu1", "kUP", UP},   {"kcud1", "kDN", DOWN},  {"kcuf1", "kRIT", RIGHT},
+    {"kcub1", "kLFT", LEFT}, {"khome", "kHOM", HOME}, {"kend", "kEND", END},
+    {"kich1", "kIC", INS},  {"kdch1", "kDC", DEL},   {"kpp", "kPRV", PGUP},
+    {"knp", "kNXT", PGDN},  {"kb2", nullptr, KEYPAD5}, {"kbeg", nullptr, KEYPAD5},
+    {"kp5", nullptr, KEYPAD5}, {"ka1", nullptr, HOME}, {"ka3", nullptr, PGUP},
+    {"kc1", nullptr, END},  {"kc3", nullptr, PGDN},
+};
+constexpr int FUNCTION_KEYS = 63;
+
 }  // namespace
+
+const std::vector<std::string>& terminfo_key_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n{"kcbt", "kent"};
+        for (const CapKey& k : CAP_KEYS) {
+            n.emplace_back(k.plain);
+            if (k.shifted == nullptr) continue;
+            n.emplace_back(k.shifted);
+            for (int m = 3; m <= 7; ++m) n.push_back(k.shifted + std::to_string(m));
+        }
+        for (int f = 1; f <= FUNCTION_KEYS; ++f) n.push_back("kf" + std::to_string(f));
+        return n;
+    }();
+    return names;
+}
+
+uint16_t terminfo_key_word(const std::string& name, bool shift_from_f11, uint8_t* mods) {
+    uint8_t ignored = 0;
+    if (mods == nullptr) mods = &ignored;
+    *mods = 0;
+    auto named = [&](int key, int modifier) {
+        *mods = static_cast<uint8_t>(modifier - 1);
+        return named_word(static_cast<Named>(key), modifier);
+    };
+    if (name == "kcbt") return word(0x0F, 0);  // Shift-Tab
+    if (name == "kent") return word(0x1C, 0x0D);
+    for (const CapKey& k : CAP_KEYS) {
+        if (name == k.plain) return named(k.key, 1);
+        if (k.shifted == nullptr) continue;
+        const size_t n = std::strlen(k.shifted);
+        if (name.compare(0, n, k.shifted) != 0) continue;
+        if (name.size() == n) return named(k.key, 2);
+        if (name.size() == n + 1 && name[n] >= '3' && name[n] <= '7')
+            return named(k.key, name[n] - '0');
+    }
+    if (name.size() < 3 || name.compare(0, 2, "kf") != 0) return 0;
+    int f = 0;
+    for (size_t i = 2; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        f = f * 10 + (name[i] - '0');
+    }
+    if (f < 1 || f > FUNCTION_KEYS) return 0;
+    if (shift_from_f11) {
+        // F11 and F12 are also Shift-F1 and Shift-F2 there: the keys they name.
+        if (f <= 12) return named(F1 + f - 1, 1);
+        if (f <= 22) return named(F1 + f - 11, 2);
+        return 0;
+    }
+    // Twelve keys to a modifier: none, Shift, Ctrl, Ctrl-Shift, Alt, Alt-Shift.
+    static constexpr int MODIFIER[] = {1, 2, 5, 6, 3, 4};
+    return named(F1 + (f - 1) % 12, MODIFIER[(f - 1) / 12]);
+}
 
 // ---------------------------------------------------------------- decoder
 
@@ -295,9 +395,56 @@ void KeyDecoder::decode(bool force, std::vector<TermEvent>& out) {
     held_.erase(0, i);
 }
 
+bool KeyDecoder::terminal_key(size_t i, size_t n, std::vector<TermEvent>& out) const {
+    for (const KeySequence& k : options_.terminal_keys) {
+        if (k.bios != 0 && k.bytes.size() == n && held_.compare(i, n, k.bytes) == 0) {
+            out.push_back(TermEvent::key(k.bios, k.mods));
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeyDecoder::other_key(int ch, int bits, std::vector<TermEvent>& out) const {
+    uint16_t w = 0;
+    if (ch == 0x0D)
+        w = (bits & 4) ? word(0x1C, 0x0A) : (bits & 2) ? word(0x1C, 0) : word(0x1C, 0x0D);
+    else if (ch == 0x09)
+        w = (bits & 4) ? word(0x94, 0) : (bits & 2) ? word(0xA5, 0) : (bits & 1) ? word(0x0F, 0) : word(0x0F, 0x09);
+    else if (ch == 0x1B)
+        w = word(0x01, ESC);
+    else if (ch == 0x7F || ch == 0x08)
+        w = (bits & 2) ? word(0x0E, 0) : (bits & 4) ? word(0x0E, 0x7F) : word(0x0E, 0x08);
+    else if (ch < 0x80 && (bits & 2))
+        w = alt_word(static_cast<uint8_t>(ch));
+    else if (ch < 0x80 && (bits & 4) && ch >= '@') {
+        if ((ch & 0x1F) == CTRL_C) {
+            out.push_back(TermEvent::brk());
+            return;
+        }
+        w = byte_key(static_cast<uint8_t>(ch & 0x1F));
+    } else if (ch > 0 && ch < 0x80) {
+        // With Shift the key's other character (the protocol reports the key).
+        if (bits & 1)
+            for (const KeyCap& k : KEYCAPS)
+                if (k.plain == ch) ch = static_cast<uint8_t>(k.shifted);
+        w = byte_key(static_cast<uint8_t>(ch));
+    }
+    else if (ch >= 0x80 && ch < 0xE000 && !(bits & 6) && options_.to_cp437) {
+        int code = options_.to_cp437(static_cast<char32_t>(ch));
+        if (code > 0) w = static_cast<uint16_t>(code & 0xFF);
+    }
+    if (w) out.push_back(TermEvent::key(w));
+}
+
 size_t KeyDecoder::decode_one(size_t i, bool force, std::vector<TermEvent>& out) {
     auto b = static_cast<uint8_t>(held_[i]);
-    if (b == ESC) return decode_escape(i, force, out);
+    if (b == ESC) {
+        const size_t before = out.size();
+        const size_t used = decode_escape(i, force, out);
+        if (used > 1 && out.size() == before) terminal_key(i, used, out);
+        return used;
+    }
     if (b == CTRL_C) {
         out.push_back(TermEvent::brk());
         return 1;
@@ -321,6 +468,20 @@ size_t KeyDecoder::decode_escape(size_t i, bool force, std::vector<TermEvent>& o
     auto next = static_cast<uint8_t>(held_[i + 1]);
     if (next == '[') return decode_csi(i, force, out);
     if (next == 'O') return decode_ss3(i, force, out);
+    if (next == ESC && i + 2 >= held_.size() && !force) return 0;  // perhaps Alt and a sequence
+    if (next == ESC && i + 2 < held_.size() && (held_[i + 2] == '[' || held_[i + 2] == 'O')) {
+        // Esc before a key's sequence: that key with Alt (rxvt, the linux
+        // console), when the sequence is a named key's.
+        std::vector<TermEvent> inner;
+        const size_t used = decode_one(i + 1, force, inner);
+        if (used == 0) return 0;
+        if (used > 2 && inner.size() == 1 && inner[0].kind == TermEvent::Kind::KEY) {
+            if (uint16_t alt = with_alt(inner[0].bios)) {
+                out.push_back(TermEvent::key(alt, static_cast<uint8_t>(inner[0].mods | 2)));
+                return used + 1;
+            }
+        }
+    }
     uint16_t alt = 0;
     if (next == 0x7F || next == options_.erase)
         alt = word(0x0E, 0);  // Alt-Backspace
@@ -366,13 +527,16 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
 
     size_t j = start;
     while (j < held_.size() && is_param(static_cast<uint8_t>(held_[j]))) ++j;
-    while (j < held_.size() && is_intermediate(static_cast<uint8_t>(held_[j]))) ++j;
+    // rxvt ends a shifted key with '$' (an intermediate byte elsewhere).
+    const bool rxvt_shift = j < held_.size() && held_[j] == '$' && j > start &&
+                            held_[start] >= '0' && held_[start] <= '9';
+    while (!rxvt_shift && j < held_.size() && is_intermediate(static_cast<uint8_t>(held_[j]))) ++j;
     if (j >= held_.size()) {
         if (j - i > MAX_SEQUENCE) return not_a_sequence();
         return force ? not_a_sequence() : 0;
     }
     auto final_byte = static_cast<uint8_t>(held_[j]);
-    if (!is_final(final_byte)) return not_a_sequence();
+    if (!rxvt_shift && !is_final(final_byte)) return not_a_sequence();
     const size_t used = j + 1 - i;
     Params p = parse_params(std::string_view(held_).substr(start, j - start));
     int modifier = p.count >= 2 ? p.v[1] : 1;
@@ -382,27 +546,32 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
             mouse_report(p.v[0], p.v[1], p.v[2], true, final_byte == 'm', out);
         return used;
     }
-    if (p.prefix != 0) return used;  // replies to queries: not keys
+    if (p.prefix == '?' && (final_byte == 'u' || final_byte == 'c')) {
+        out.push_back(TermEvent::reply(static_cast<char>(final_byte)));
+        return used;
+    }
+    if (p.prefix != 0) return used;  // other replies to queries: not keys
 
     int named = -1;
-    if (final_byte == '~') {
+    if (final_byte == 'u') {
+        // The keyboard protocol: ESC [ code ; modifier u
+        const int bits = modifier > 1 ? modifier - 1 : 0;
+        if (p.v[0] == 57427)  // the keypad's middle key
+            out.push_back(TermEvent::key(named_word(KEYPAD5, modifier)));
+        else if (p.v[0] > 0 && p.v[0] < 57344)
+            other_key(p.v[0], bits, out);
+        return used;
+    }
+    if (final_byte == '~' || final_byte == '$' || final_byte == '^' || final_byte == '@') {
         // xterm's "modifyOtherKeys": ESC [ 27 ; modifier ; character ~
-        if (p.v[0] == 27 && p.count >= 3) {
-            int bits = modifier - 1, ch = p.v[2];
-            uint16_t w = 0;
-            if (ch == 0x0D)
-                w = (bits & 4) ? word(0x1C, 0x0A) : (bits & 2) ? word(0x1C, 0) : word(0x1C, 0x0D);
-            else if (ch == 0x09)
-                w = (bits & 4) ? word(0x94, 0) : (bits & 1) ? word(0x0F, 0) : word(0x0F, 0x09);
-            else if (ch < 0x80 && (bits & 2))
-                w = alt_word(static_cast<uint8_t>(ch));
-            else if (ch < 0x80 && (bits & 4) && ch >= '@')
-                w = byte_key(static_cast<uint8_t>(ch & 0x1F));
-            else if (ch > 0 && ch < 0x80)
-                w = byte_key(static_cast<uint8_t>(ch));
-            if (w) out.push_back(TermEvent::key(w));
+        if (final_byte == '~' && p.v[0] == 27 && p.count >= 3) {
+            other_key(p.v[2], modifier > 1 ? modifier - 1 : 0, out);
             return used;
         }
+        // rxvt's endings: '$' Shift, '^' Ctrl, '@' Ctrl-Shift.
+        if (final_byte == '$') modifier = 2;
+        if (final_byte == '^') modifier = 5;
+        if (final_byte == '@') modifier = 6;
         named = tilde_key(p.v[0]);
     } else if (final_byte == 'Z') {
         out.push_back(TermEvent::key(word(0x0F, 0)));  // Shift-Tab
@@ -410,7 +579,9 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
     } else {
         named = letter_key(final_byte);
     }
-    if (named >= 0) out.push_back(TermEvent::key(named_word(static_cast<Named>(named), modifier)));
+    if (named >= 0)
+        if (uint16_t w = named_word(static_cast<Named>(named), modifier))
+            out.push_back(TermEvent::key(w, modifier_bits(modifier)));
     return used;
 }
 
@@ -429,8 +600,9 @@ size_t KeyDecoder::decode_ss3(size_t i, bool force, std::vector<TermEvent>& out)
     if (final_byte == 'M') {
         out.push_back(TermEvent::key(word(0x1C, 0x0D)));  // keypad Enter
     } else if (int named = letter_key(final_byte); named >= 0) {
-        out.push_back(
-            TermEvent::key(named_word(static_cast<Named>(named), modifier ? modifier : 1)));
+        modifier = modifier ? modifier : 1;
+        out.push_back(TermEvent::key(named_word(static_cast<Named>(named), modifier),
+                                     modifier_bits(modifier)));
     }
     return j + 1 - i;
 }
@@ -462,6 +634,14 @@ std::string describe(const TermEvent& e) {
         case TermEvent::Kind::BREAK:
             std::snprintf(text, sizeof text, "break");
             break;
+        case TermEvent::Kind::REPLY:
+            std::snprintf(text, sizeof text, "reply %c", static_cast<char>(e.bios));
+            break;
+        case TermEvent::Kind::WHEEL: {
+            static const char* const ways[] = {"up", "down", "left", "right"};
+            std::snprintf(text, sizeof text, "wheel %d,%d %s", e.row, e.col, ways[e.button & 3]);
+            break;
+        }
         case TermEvent::Kind::MOUSE:
             if (e.button < 0)
                 std::snprintf(text, sizeof text, "mouse %d,%d move", e.row, e.col);

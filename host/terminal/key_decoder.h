@@ -1,8 +1,11 @@
 // The terminal's input bytes as a PC keyboard and mouse give them: a pure
 // decoder, bytes and explicit time in, events out. It knows the sequences
 // that xterm-compatible terminals send (CSI and SS3 keys with modifiers, the
-// linux console's function keys, SGR and X10 mouse reports) and turns each
-// key into the BIOS keystroke word a PC keyboard gives for it.
+// linux console's function keys, rxvt's $ ^ @ modifier endings, Esc before a
+// sequence as Alt, xterm's modifyOtherKeys and the CSI u keyboard protocol,
+// SGR and X10 mouse reports) and turns each key into the BIOS keystroke word
+// a PC keyboard gives for it. Sequences it does not know by itself are looked
+// up in a table of the terminal's own keys (from terminfo).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,8 +18,12 @@ struct TermEvent {
     enum class Kind : uint8_t {
         KEY,    // `bios`: scan code high byte, character low byte
         MOUSE,  // a mouse report at terminal cell (row, col), 0-based
+        WHEEL,  // a wheel turned at terminal cell (row, col): `button` is a Wheel
         BREAK,  // Ctrl-C: the program is to end as on Ctrl-Break
+        REPLY,  // the terminal answered a query: `bios` is the reply's final byte,
+                // 'u' for the keyboard protocol's flags, 'c' for its attributes
     };
+    enum Wheel { WHEEL_UP = 0, WHEEL_DOWN = 1, WHEEL_LEFT = 2, WHEEL_RIGHT = 3 };
     Kind kind = Kind::KEY;
     uint16_t bios = 0;
     int row = 0, col = 0;
@@ -25,18 +32,47 @@ struct TermEvent {
     // ALL_BUTTONS for a release that does not say which button (X10).
     int button = -1;
     bool down = false;
+    // KEY: the modifiers the terminal reported with a named key (arrows,
+    // editing and function keys), xterm's bits: 1 Shift, 2 Alt, 4 Ctrl.
+    uint8_t mods = 0;
 
     static constexpr int ALL_BUTTONS = 3;
-    static TermEvent key(uint16_t word) { return {Kind::KEY, word, 0, 0, -1, false}; }
-    static TermEvent mouse(int row, int col, int button, bool down) {
-        return {Kind::MOUSE, 0, row, col, button, down};
+    static TermEvent key(uint16_t word, uint8_t mods = 0) {
+        return {Kind::KEY, word, 0, 0, -1, false, mods};
     }
-    static TermEvent brk() { return {Kind::BREAK, 0, 0, 0, -1, false}; }
+    static TermEvent mouse(int row, int col, int button, bool down) {
+        return {Kind::MOUSE, 0, row, col, button, down, 0};
+    }
+    static TermEvent wheel(int row, int col, Wheel direction) {
+        return {Kind::WHEEL, 0, row, col, direction, false, 0};
+    }
+    static TermEvent brk() { return {Kind::BREAK, 0, 0, 0, -1, false, 0}; }
+    static TermEvent reply(char final_byte) {
+        return {Kind::REPLY, static_cast<uint8_t>(final_byte), 0, 0, -1, false, 0};
+    }
     bool operator==(const TermEvent&) const = default;
 };
 
 // "key 1C0Dh", "mouse 3,7 left down", ...: for test messages.
 std::string describe(const TermEvent& e);
+
+// A key sequence of one terminal type and the BIOS word of its key.
+struct KeySequence {
+    std::string bytes;
+    uint16_t bios;
+    uint8_t mods = 0;  // as TermEvent::mods
+};
+
+// The terminfo key capabilities that name a key of the PC keyboard
+// ("kcuu1", "kLFT5", "kb2", "kf1" .. "kf63", ...).
+const std::vector<std::string>& terminfo_key_names();
+// The BIOS word of the key that terminfo capability `name` stands for, 0 for
+// none. Function keys past F12 are the shifted, Ctrl and Alt ones; where they
+// are counted depends on the terminal: xterm's family counts F13 as Shift-F1
+// (`shift_from_f11` false), rxvt and the linux console count F11 as Shift-F1
+// and F13 as Shift-F3 (true).
+// `mods`, when given, receives the modifiers the name carries.
+uint16_t terminfo_key_word(const std::string& name, bool shift_from_f11, uint8_t* mods = nullptr);
 
 class KeyDecoder {
   public:
@@ -54,6 +90,9 @@ class KeyDecoder {
         // code (delivered as a character with scan code 0), or -1 to drop it.
         int (*to_cp437)(char32_t) = nullptr;
         uint64_t esc_timeout_ns = ESC_TIMEOUT_NS;
+        // The terminal's own key sequences, consulted for a sequence that the
+        // decoder does not know by itself.
+        std::vector<KeySequence> terminal_keys;
     };
 
     KeyDecoder() : KeyDecoder(Options{}) {}
@@ -78,6 +117,10 @@ class KeyDecoder {
     size_t decode_ss3(size_t i, bool force, std::vector<TermEvent>& out);
     size_t decode_utf8(size_t i, bool force, std::vector<TermEvent>& out);
     uint16_t byte_key(uint8_t b) const;
+    // A character key with xterm's modifier bits (1 Shift, 2 Alt, 4 Ctrl).
+    void other_key(int ch, int bits, std::vector<TermEvent>& out) const;
+    // The terminal's own key for bytes [i, i + n), if it has one.
+    bool terminal_key(size_t i, size_t n, std::vector<TermEvent>& out) const;
 
     Options options_;
     std::string held_;  // bytes of an unfinished sequence

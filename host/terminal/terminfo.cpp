@@ -1,5 +1,7 @@
 #include "host/terminal/terminfo.h"
 
+#include <unistd.h>
+
 #include <curses.h>
 #include <term.h>
 
@@ -25,6 +27,32 @@ std::string with_parameter(const std::string& capability, int value) {
     if (capability.empty()) return {};
     const char* s = tiparm(capability.c_str(), value);
     return s != nullptr ? s : "";
+}
+
+bool shift_from_f11(const std::string& type) {
+    return type.compare(0, 4, "rxvt") == 0 || type.compare(0, 5, "linux") == 0;
+}
+
+std::vector<KeySequence> key_sequences(const std::string& type) {
+    std::vector<KeySequence> keys;
+    const bool f11 = shift_from_f11(type);
+    for (const std::string& name : terminfo_key_names()) {
+        std::string bytes = capability(name.c_str());
+        if (bytes.size() < 2 || bytes[0] != '\033') continue;
+        uint8_t mods = 0;
+        if (uint16_t w = terminfo_key_word(name, f11, &mods)) keys.push_back({bytes, w, mods});
+    }
+    return keys;
+}
+
+std::vector<KeySequence> key_sequences_of(const std::string& type) {
+    int error = 0;
+    TERMINAL* saved = cur_term;
+    if (setupterm(type.c_str(), STDERR_FILENO, &error) != OK) return {};
+    std::vector<KeySequence> keys = key_sequences(type);
+    TERMINAL* probe = set_curterm(saved);
+    del_curterm(probe);
+    return keys;
 }
 
 }  // namespace vyx::host::terminfo

@@ -2,6 +2,9 @@
 // terminfo header defines macros with common names.
 #pragma once
 #include <string>
+#include <vector>
+
+#include "host/terminal/key_decoder.h"
 
 namespace vyx::host::terminfo {
 
@@ -12,5 +15,16 @@ bool usable(const char* type, int fd);
 std::string capability(const char* name);
 // A string capability with one numeric parameter filled in.
 std::string with_parameter(const std::string& capability, int value);
+
+// Whether the terminal type counts its shifted function keys from F11, as
+// rxvt and the linux console do (F13 is Shift-F3), not from F13 as xterm's
+// family does (F13 is Shift-F1).
+bool shift_from_f11(const std::string& type);
+// The key sequences terminfo gives for the current terminal, of type `type`:
+// every key of the PC keyboard that it names and that starts with Esc.
+std::vector<KeySequence> key_sequences(const std::string& type);
+// The same for any terminal type terminfo knows, with no terminal at hand
+// (empty when the type is unknown).
+std::vector<KeySequence> key_sequences_of(const std::string& type);
 
 }  // namespace vyx::host::terminfo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/terminfo.h"
 #include "tests/terminal/key_table.h"
 
 namespace vyx::host {
@@ -68,6 +69,109 @@ TEST(KeyDecoder, SequencesSplitAcrossReads) {
     }
 }
 
+// Every terminal type's keys: the xterm table's keys arrive under each, and
+// so do the keys that type sends its own way, from its terminfo entry (the
+// entries come with every Debian, in ncurses-base), whole or cut in two.
+TEST(KeyDecoder, EveryKeyOfEachTerminalType) {
+    for (const char* term : testing::TERMINAL_TYPES) {
+        SCOPED_TRACE(term);
+        KeyDecoder::Options options;
+        options.terminal_keys = terminfo::key_sequences_of(term);
+        ASSERT_FALSE(options.terminal_keys.empty())
+            << "no terminfo entry for " << term << " (package ncurses-base)";
+        for (const testing::KeyCase& c : testing::KEY_TABLE)
+            EXPECT_EQ(show(decode_all(c.bytes, options)), show({TermEvent::key(c.bios)}))
+                << c.name << " sent as " << printable(c.bytes);
+        int own = 0;
+        for (const testing::TerminalKeyCase& c : testing::TERMINAL_KEY_TABLE) {
+            if (std::string(c.term) != term) continue;
+            ++own;
+            EXPECT_EQ(show(decode_all(c.bytes, options)), show({TermEvent::key(c.bios)}))
+                << c.name << " sent as " << printable(c.bytes);
+            for (size_t cut = 1; cut < c.bytes.size(); ++cut) {
+                KeyDecoder d(options);
+                std::vector<TermEvent> out;
+                d.feed(c.bytes.substr(0, cut), 0, out);
+                d.feed(c.bytes.substr(cut), KeyDecoder::ESC_TIMEOUT_NS / 2, out);
+                d.expire(KeyDecoder::ESC_TIMEOUT_NS * 2, out);
+                EXPECT_EQ(show(out), show({TermEvent::key(c.bios)}))
+                    << c.name << " cut after " << cut << " bytes";
+            }
+        }
+        EXPECT_GT(own, 0);
+    }
+}
+
+// The same bytes are different keys, or none, as the terminal type says.
+TEST(KeyDecoder, TerminfoDecidesWhatTheDecoderDoesNotKnow) {
+    struct Case {
+        const char* term;  // "" for no terminfo table
+        std::string bytes;
+        std::vector<TermEvent> want;
+    };
+    const Case cases[] = {
+        {"", "\x1b[25~", {}},
+        {"xterm-256color", "\x1b[25~", {}},
+        {"linux", "\x1b[25~", {TermEvent::key(0x5600, 1)}},
+        {"rxvt-unicode", "\x1b[25~", {TermEvent::key(0x5600, 1)}},
+        {"", "\x1bOu", {}},
+        {"rxvt-unicode", "\x1bOu", {TermEvent::key(0x4C00)}},
+        {"", "\x1b[G", {}},
+        {"linux", "\x1b[G", {TermEvent::key(0x4C00)}},
+        {"", "\x1b[a", {}},
+        {"rxvt-unicode", "\x1b[a", {TermEvent::key(0x4800, 1)}},
+        // Known by the decoder itself, whatever terminfo says: the linux
+        // entry's Shift-Tab (Esc Tab) stays Alt-Tab.
+        {"linux", "\x1b\t", {TermEvent::key(0xA500)}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder::Options options;
+        if (*c.term) options.terminal_keys = terminfo::key_sequences_of(c.term);
+        EXPECT_EQ(show(decode_all(c.bytes, options)), show(c.want))
+            << (*c.term ? c.term : "no terminfo") << ": " << printable(c.bytes);
+        // The modifiers come along, for the view's Shift-arrow chord.
+        std::vector<TermEvent> got = decode_all(c.bytes, options);
+        if (got.size() == 1 && c.want.size() == 1) {
+            EXPECT_EQ(got[0].mods, c.want[0].mods) << printable(c.bytes);
+        }
+    }
+    EXPECT_TRUE(terminfo::key_sequences_of("no-such-terminal-type").empty());
+}
+
+// The keyboard protocol (CSI u) and xterm's modifyOtherKeys: every chord its
+// own sequence, Esc too.
+TEST(KeyDecoder, KeyboardProtocols) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<TermEvent> want;
+    };
+    const Case cases[] = {
+        {"Esc", "\x1b[27u", {TermEvent::key(0x011B)}},
+        {"Ctrl-a", "\x1b[97;5u", {TermEvent::key(0x1E01)}},
+        {"Ctrl-c ends the program", "\x1b[99;5u", {TermEvent::brk()}},
+        {"Ctrl-c in modifyOtherKeys", "\x1b[27;5;99~", {TermEvent::brk()}},
+        {"Alt-x", "\x1b[120;3u", {TermEvent::key(0x2D00)}},
+        {"Alt-1", "\x1b[49;3u", {TermEvent::key(0x7800)}},
+        {"Shift-a", "\x1b[97;2u", {TermEvent::key(0x1E41)}},
+        {"Shift-1", "\x1b[49;2u", {TermEvent::key(0x0221)}},
+        {"Ctrl-Enter", "\x1b[13;5u", {TermEvent::key(0x1C0A)}},
+        {"Alt-Enter", "\x1b[13;3u", {TermEvent::key(0x1C00)}},
+        {"Shift-Tab", "\x1b[9;2u", {TermEvent::key(0x0F00)}},
+        {"Ctrl-Tab", "\x1b[9;5u", {TermEvent::key(0x9400)}},
+        {"Alt-Backspace", "\x1b[127;3u", {TermEvent::key(0x0E00)}},
+        {"with Caps Lock on", "\x1b[97;69u", {TermEvent::key(0x1E01)}},
+        {"alternate keys reported", "\x1b[97:65;2u", {TermEvent::key(0x1E41)}},
+        {"keypad 5", "\x1b[57427u", {TermEvent::key(0x4C00)}},
+        {"F3", "\x1b[13~", {TermEvent::key(0x3D00)}},
+        {"Ctrl-F1", "\x1b[1;5P", {TermEvent::key(0x5E00, 4)}},
+        {"a private-use key: nothing", "\x1b[57441;2u", {}},
+        {"Shift-Tab in modifyOtherKeys", "\x1b[27;2;9~", {TermEvent::key(0x0F00)}},
+        {"Alt-Tab in modifyOtherKeys", "\x1b[27;3;9~", {TermEvent::key(0xA500)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(show(decode_all(c.bytes)), show(c.want)) << c.name;
+}
+
 TEST(KeyDecoder, LoneEscWaitsForItsTimeoutOnly) {
     KeyDecoder d;
     std::vector<TermEvent> out;
@@ -102,7 +206,9 @@ TEST(KeyDecoder, RunsOfKeysAndOddInput) {
          "b",
          {TermEvent::key(0x1E61), TermEvent::brk(), TermEvent::key(0x3062)}},
         {"unknown CSI dropped", "\x1b[99~q", {TermEvent::key(0x1071)}},
-        {"device reply dropped", "\x1b[?1;2c", {}},
+        {"device attributes: a reply", "\x1b[?1;2c", {TermEvent::reply('c')}},
+        {"keyboard protocol flags: a reply", "\x1b[?1u", {TermEvent::reply('u')}},
+        {"other replies dropped", "\x1b[?1;2$y\x1b[>0;95;0c", {}},
         {"focus report dropped", "\x1b[I\x1b[O", {}},
         {"paste markers dropped",
          "\x1b[200~ab\x1b[201~",
@@ -147,7 +253,16 @@ TEST(KeyDecoder, MouseReports) {
         {"SGR middle press", "\x1b[<1;80;25M", {TermEvent::mouse(24, 79, 2, true)}},
         {"SGR motion", "\x1b[<35;40;12M", {TermEvent::mouse(11, 39, -1, false)}},
         {"SGR drag", "\x1b[<32;41;12M", {TermEvent::mouse(11, 40, -1, false)}},
-        {"SGR wheel moves only", "\x1b[<64;3;4M", {TermEvent::mouse(3, 2, -1, false)}},
+        {"SGR wheel up", "\x1b[<64;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_UP)}},
+        {"SGR wheel down", "\x1b[<65;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_DOWN)}},
+        {"SGR wheel left", "\x1b[<66;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_LEFT)}},
+        {"SGR wheel right", "\x1b[<67;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_RIGHT)}},
+        {"SGR Shift-wheel goes sideways", "\x1b[<69;3;4M",
+         {TermEvent::wheel(3, 2, TermEvent::WHEEL_RIGHT)}},
+        {"SGR wheel with Ctrl", "\x1b[<80;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_UP)}},
+        {"SGR wheel release means nothing", "\x1b[<65;3;4m", {}},
+        {"SGR wheel while dragging", "\x1b[<97;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_DOWN)}},
+        {"X10 wheel down", "\x1b[M\x61\x2a\x25", {TermEvent::wheel(4, 9, TermEvent::WHEEL_DOWN)}},
         {"SGR with Ctrl held", "\x1b[<16;3;4M", {TermEvent::mouse(3, 2, 0, true)}},
         {"SGR wide screen", "\x1b[<0;300;120M", {TermEvent::mouse(119, 299, 0, true)}},
         {"click in one read",
