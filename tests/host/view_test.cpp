@@ -1,0 +1,263 @@
+// The view a smaller terminal has of the emulated screen: where it goes as
+// the program works, how often, by hand, its edge marks and the notice text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/terminal/view.h"
+
+namespace vyx::host {
+namespace {
+
+constexpr uint64_t MS = 1'000'000;
+constexpr uint64_t LATER = View::HOLD_NS;  // long enough after a move for the next
+
+CellArea area(int top, int left, int bottom, int right) { return {top, left, bottom, right}; }
+CellArea cell(int row, int col) { return {row, col, row, col}; }
+
+std::string origin(const View& v) {
+    return std::to_string(v.top()) + "," + std::to_string(v.left());
+}
+
+TEST(View, ATerminalWithRoomShowsTheWholeScreenAndNeverMoves) {
+    View v;
+    v.resize(25, 80, 30, 100);
+    EXPECT_TRUE(v.whole());
+    EXPECT_FALSE(v.too_small());
+    EXPECT_EQ(v.rows(), 25);
+    EXPECT_EQ(v.cols(), 80);
+    v.follow(cell(24, 79), 0);
+    v.scroll(5, 5);
+    EXPECT_EQ(origin(v), "0,0");
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) ASSERT_EQ(v.mark_at(r, c), View::Mark::NONE) << r << "," << c;
+}
+
+TEST(View, FollowsWhatLeavesItCentredAndKeptOnTheScreen) {
+    struct Case {
+        const char* name;
+        CellArea target;
+        const char* want;  // origin after following, from 0,0
+    };
+    // A 50 x 80 screen in a 24 x 80 terminal.
+    const Case cases[] = {
+        {"cursor in view: no move", cell(10, 40), "0,0"},
+        {"window in view: no move", area(0, 0, 23, 79), "0,0"},
+        {"cursor below: centred on it", cell(30, 40), "19,0"},
+        {"cursor on the last row: the bottom of the screen", cell(49, 0), "26,0"},
+        {"window below that fits: centred, whole", area(30, 10, 39, 50), "23,0"},
+        {"window reaching one row past the view", area(10, 10, 24, 50), "6,0"},
+        {"window taller than the view: its top", area(20, 0, 49, 79), "20,0"},
+        {"nothing in particular", CellArea{}, "0,0"},
+    };
+    for (const Case& c : cases) {
+        View v;
+        v.resize(50, 80, 24, 80);
+        v.follow(c.target, 0);
+        EXPECT_EQ(origin(v), c.want) << c.name;
+        if (!c.target.empty()) {
+            EXPECT_TRUE(c.target.rows() > 24 || (c.target.top >= v.top() &&
+                                                 c.target.bottom < v.top() + v.rows()))
+                << c.name << ": a target that fits is shown whole";
+        }
+    }
+
+    // Columns as rows: an 80-column screen in 50 columns.
+    View v;
+    v.resize(25, 80, 25, 50);
+    v.follow(cell(5, 70), 0);
+    EXPECT_EQ(origin(v), "0,30");
+    v.follow(cell(5, 10), LATER);
+    EXPECT_EQ(origin(v), "0,0");
+}
+
+// A target larger than the view is shown while the view lies within it.
+TEST(View, ALargeTargetStaysPutWhileTheViewLiesWithinIt) {
+    View v;
+    v.resize(50, 80, 24, 80);
+    v.scroll(10, 0);
+    v.follow(area(0, 0, 49, 79), 0);  // the whole screen: the view is within
+    EXPECT_EQ(origin(v), "10,0");
+    v.follow(area(30, 0, 49, 79), LATER);
+    EXPECT_EQ(origin(v), "26,0") << "one that fits: centred, kept on the screen";
+}
+
+// Windows opened all over the screen as fast as possible move the view at
+// most once per hold; the last one waiting is where it goes.
+TEST(View, MovesAtMostOncePerHoldAndTheLastTargetWins) {
+    View v;
+    v.resize(50, 80, 24, 80);
+    v.follow(area(40, 0, 45, 20), 0);
+    EXPECT_EQ(origin(v), "26,0");
+    EXPECT_EQ(v.deadline(), UINT64_MAX);
+
+    int moves = 0, last_top = v.top();
+    uint64_t t = 1 * MS;
+    for (int i = 0; i < 400; ++i, t += 5 * MS) {
+        const int top = (i * 37) % 44;
+        v.follow(area(top, 0, top + 5, 20), t);
+        if (v.top() != last_top) {
+            ++moves;
+            last_top = v.top();
+        }
+    }
+    // 2 seconds of windows: a move each half second at most.
+    EXPECT_LE(moves, static_cast<int>(t / View::HOLD_NS));
+    EXPECT_GE(moves, 1);
+
+    View w;
+    w.resize(50, 80, 24, 80);
+    w.follow(cell(40, 0), 0);
+    const std::string first = origin(w);
+    w.follow(cell(2, 0), 10 * MS);
+    EXPECT_EQ(origin(w), first) << "held";
+    EXPECT_EQ(w.deadline(), View::HOLD_NS);
+    w.follow(cell(3, 0), View::HOLD_NS);
+    EXPECT_EQ(origin(w), "0,0") << "the latest target, once the hold is over";
+    EXPECT_EQ(w.deadline(), UINT64_MAX);
+    w.follow(cell(4, 0), View::HOLD_NS + 1);
+    EXPECT_EQ(w.deadline(), UINT64_MAX) << "in view: nothing held";
+}
+
+TEST(View, MovedByHandItStaysUntilTheTargetChanges) {
+    View v;
+    v.resize(50, 80, 24, 80);
+    v.follow(cell(5, 5), 0);
+    v.scroll(3, 0);
+    v.scroll(100, 0);
+    EXPECT_EQ(origin(v), "26,0") << "kept on the screen";
+    v.follow(cell(5, 5), LATER);
+    EXPECT_EQ(origin(v), "26,0") << "the same target does not pull it back";
+    v.scroll(-30, -4);
+    EXPECT_EQ(origin(v), "0,0");
+    v.scroll(40, 0);
+    v.follow(cell(6, 5), 2 * LATER);
+    EXPECT_EQ(origin(v), "0,0") << "a new target out of view is followed";
+
+    View narrow;
+    narrow.resize(25, 80, 20, 50);
+    narrow.scroll(2, 7);
+    EXPECT_EQ(origin(narrow), "2,7");
+    narrow.resize(25, 80, 25, 60);
+    EXPECT_EQ(origin(narrow), "0,7") << "a taller terminal: the origin kept where it can be";
+    narrow.resize(25, 80, 25, 80);
+    EXPECT_EQ(origin(narrow), "0,0");
+}
+
+TEST(View, ViewCellsMapToScreenCells) {
+    View v;
+    v.resize(50, 80, 24, 60);
+    v.scroll(10, 15);
+    int row = -1, col = -1;
+    ASSERT_TRUE(v.to_screen(0, 0, row, col));
+    EXPECT_EQ(row * 100 + col, 10 * 100 + 15);
+    ASSERT_TRUE(v.to_screen(23, 59, row, col));
+    EXPECT_EQ(row * 100 + col, 33 * 100 + 74);
+    EXPECT_FALSE(v.to_screen(24, 0, row, col));
+    EXPECT_FALSE(v.to_screen(0, 60, row, col));
+    EXPECT_FALSE(v.to_screen(-1, 0, row, col));
+
+    // A screen smaller than the terminal in one direction: the margin maps nowhere.
+    View w;
+    w.resize(50, 80, 24, 100);
+    EXPECT_FALSE(w.to_screen(3, 85, row, col));
+    EXPECT_TRUE(w.to_screen(3, 79, row, col));
+}
+
+TEST(View, MarksSayWhereMoreOfTheScreenLies) {
+    using M = View::Mark;
+    struct Case {
+        const char* name;
+        int down, right;  // the view scrolled by hand from 0,0
+        // The corners' marks: top-right, bottom-right, bottom-left, the
+        // cell left of bottom-right.
+        M top_right, bottom_right, bottom_left, beside_bottom_right;
+    };
+    // A 50 x 80 screen in 24 x 60.
+    const Case cases[] = {
+        {"top-left", 0, 0, M::NONE, M::DOWN, M::NONE, M::RIGHT},
+        {"middle", 10, 10, M::UP, M::DOWN, M::LEFT, M::RIGHT},
+        {"bottom-right", 26, 20, M::UP, M::NONE, M::LEFT, M::NONE},
+        {"bottom-left", 26, 0, M::UP, M::RIGHT, M::NONE, M::NONE},
+    };
+    for (const Case& c : cases) {
+        View v;
+        v.resize(50, 80, 24, 60);
+        v.scroll(c.down, c.right);
+        EXPECT_EQ(v.mark_at(0, 59), c.top_right) << c.name;
+        EXPECT_EQ(v.mark_at(23, 59), c.bottom_right) << c.name;
+        EXPECT_EQ(v.mark_at(23, 0), c.bottom_left) << c.name;
+        EXPECT_EQ(v.mark_at(23, 58), c.beside_bottom_right) << c.name;
+        int marks = 0;
+        for (int r = 0; r < 24; ++r)
+            for (int col = 0; col < 60; ++col) marks += v.mark_at(r, col) != M::NONE;
+        EXPECT_LE(marks, 4) << c.name << ": only corner cells are marked";
+    }
+}
+
+TEST(View, TooSmallBelowTheLimitOrWithNoTextScreen) {
+    struct Case {
+        int screen_rows, screen_cols, rows, cols;
+        bool too_small;
+    };
+    const Case cases[] = {
+        {25, 80, 24, 80, false},
+        {50, 80, 24, 80, false},
+        {25, 80, View::MIN_ROWS, View::MIN_COLS, false},
+        {25, 80, View::MIN_ROWS - 1, 80, true},
+        {25, 80, 25, View::MIN_COLS - 1, true},
+        {25, 40, 24, 40, false},
+        {25, 40, 25, 30, true},  // 30 of a 40-column screen's columns
+        {0, 80, 25, 80, true},    // a graphics screen
+        {25, 80, 10, 40, true},
+    };
+    for (const Case& c : cases) {
+        View v;
+        v.resize(c.screen_rows, c.screen_cols, c.rows, c.cols);
+        EXPECT_EQ(v.too_small(), c.too_small)
+            << c.screen_rows << "x" << c.screen_cols << " in " << c.rows << "x" << c.cols;
+    }
+}
+
+TEST(View, NoticeFitsAnySize) {
+    const std::vector<std::string> texts = {
+        "This screen needs a terminal of at least 40 x 12. This one is 30 x 8: please make it "
+        "larger.",
+        "Needs 40 x 12 or more.",
+        "Too small",
+    };
+    struct Case {
+        int rows, cols;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {10, 40,
+         {"This screen needs a terminal of at least", "40 x 12. This one is 30 x 8: please make",
+          "it larger."}},
+        {4, 30,
+         {"This screen needs a terminal", "of at least 40 x 12. This one",
+          "is 30 x 8: please make it", "larger."}},
+        {3, 30, {"Needs 40 x 12 or more."}},
+        {2, 30, {"Needs 40 x 12 or more."}},
+        {1, 12, {"Too small"}},
+        {1, 5, {"Too"}},
+        {2, 4, {"Too", "smal"}},
+        {0, 40, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got = fit_notice(texts, c.rows, c.cols);
+        std::string all;
+        for (const std::string& line : got) {
+            all += line + "|";
+            EXPECT_LE(static_cast<int>(line.size()), c.cols) << line;
+        }
+        EXPECT_LE(static_cast<int>(got.size()), c.rows);
+        std::string want;
+        for (const std::string& line : c.want) want += line + "|";
+        EXPECT_EQ(all, want) << c.rows << " x " << c.cols;
+    }
+}
+
+}  // namespace
+}  // namespace vyx::host
