@@ -346,4 +346,14 @@ void far_free(FarPtr block) {
     }
 }
 
+namespace {
+WorkArea work_area_fn = nullptr;
+}  // namespace
+
+void set_work_area(WorkArea fn) { work_area_fn = fn; }
+
+bool work_area(int& top, int& left, int& bottom, int& right) {
+    return work_area_fn != nullptr && work_area_fn(top, left, bottom, right);
+}
+
 }  // namespace vyx::pc

@@ -171,6 +171,15 @@ struct Stats {
 Stats& stats();
 void reset_stats();
 
+// ---------------------------------------------------------------- what the program works on
+
+// Where on the screen the program works (its top window), for a host that
+// shows only part of the screen: 1-based rows and columns, edges included.
+// The window layer says how to find it; false when there is nothing.
+using WorkArea = bool (*)(int& top, int& left, int& bottom, int& right);
+void set_work_area(WorkArea fn);
+bool work_area(int& top, int& left, int& bottom, int& right);
+
 // ---------------------------------------------------------------- the program's runtime
 
 // Exit routines of the program (the C runtime's atexit list), run by

@@ -36,6 +36,14 @@ uint8_t read_status(uint16_t) {
     const AdapterInfo& c = *hw.card;
     uint64_t t = now_ns();
     bool vertical = in_vertical_retrace(c, t);
+    // A program that polls the port never misses a retrace on the PC, short
+    // as it is (1.2 ms). Between two reads that saw none, a retrace began:
+    // the second read sees it, even when the host let the program run late
+    // (a real-time host woken after the retrace ended), so that a wait for
+    // a retrace takes one frame as on the card, not two or more.
+    if (!vertical && hw.last_retrace_bit == 0 && t / c.frame_ns > hw.last_status_read_ns / c.frame_ns)
+        vertical = true;
+    hw.last_status_read_ns = t;
     uint8_t status = vertical ? STATUS_VERTICAL_RETRACE : 0;
     if (vertical || in_horizontal_blank(c, t)) status |= STATUS_DISPLAY_OFF;
 

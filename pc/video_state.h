@@ -29,6 +29,7 @@ struct Registers {
     uint64_t print_screens = 0;
     // Port 3DAh: bit 3 as the last read saw it (-1: not read yet).
     int last_retrace_bit = -1;
+    uint64_t last_status_read_ns = 0;  // when it was read last
 };
 
 Registers& regs();

@@ -74,6 +74,9 @@ class Display {
     // not in the margin of a larger terminal, nor anywhere while the notice
     // that the terminal is too small is up.
     bool shows(int term_row, int term_col) const;
+    // Whether a notice stands in for the screen (too small a terminal, a
+    // graphics screen), or nothing has been drawn yet.
+    bool notice() const { return !layout_.fits; }
 
     // Chooses the view at each frame (none: the whole screen at 0, 0).
     void set_view_chooser(ViewChooser chooser) { chooser_ = std::move(chooser); }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "host/screen.h"
@@ -42,6 +43,22 @@ termios shell_mode{};
 
 }  // namespace
 
+uint64_t Terminal::esc_delay_ns(const char* setting) {
+    if (setting == nullptr || *setting == 0 || std::strlen(setting) > 5)
+        return KeyDecoder::ESC_TIMEOUT_NS;
+    uint64_t ms = 0;
+    for (const char* c = setting; *c; ++c) {
+        if (*c < '0' || *c > '9') return KeyDecoder::ESC_TIMEOUT_NS;
+        ms = ms * 10 + static_cast<uint64_t>(*c - '0');
+    }
+    return ms <= 10'000 ? ms * 1'000'000 : KeyDecoder::ESC_TIMEOUT_NS;
+}
+
+bool Terminal::offers_modify_other_keys(const std::string& type, bool in_tmux) {
+    return type.compare(0, 5, "xterm") == 0 || type.compare(0, 4, "tmux") == 0 ||
+           (in_tmux && type.compare(0, 6, "screen") == 0);
+}
+
 std::unique_ptr<Terminal> Terminal::open() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
@@ -67,10 +84,14 @@ uint64_t Terminal::now_ns() { return monotonic_ns() - clock_origin_; }
 void Terminal::powered_on() {
     if (!running_) start();
     attach_streams();
-    if (running_ && pc::mouse_installed()) {
+    if (!running_) return;
+    // What goes back on after a stop for job control: the mouse, the keyboard protocol.
+    std::string on = keyboard_on_;
+    if (pc::mouse_installed()) {
         write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
-        terminal_signals::set_mouse_reporting(MOUSE_ON);
+        on = MOUSE_ON + on;
     }
+    terminal_signals::set_mouse_reporting(on);
 }
 
 void Terminal::start() {
@@ -82,15 +103,22 @@ void Terminal::start() {
         terminal_signals::uninstall();
         return;
     }
-    terminal_signals::install(tty_fd_, shell_mode, display_.restore_bytes());
-    // A typed Ctrl-C becomes SIGINT, seen even while the program does not
-    // poll (twice, it ends a program that no longer listens).
-    terminal_signals::keep_interrupt_character();
+    const std::string type = std::getenv("TERM") ? std::getenv("TERM") : "";
     KeyDecoder::Options options;
     options.erase = shell_mode.c_cc[VERASE] ? shell_mode.c_cc[VERASE] : 0x7F;
     options.utf8 = display_.utf8();
     options.to_cp437 = unicode_to_cp437;
+    options.esc_timeout_ns = esc_delay_ns(std::getenv("VYX_ESCDELAY"));
+    options.terminal_keys = terminfo::key_sequences(type);
     decoder_ = KeyDecoder(options);
+    events_.clear();
+    running_ = true;
+    choose_keyboard_protocol(type);
+    terminal_signals::install(tty_fd_, shell_mode, keyboard_off_ + display_.restore_bytes());
+    // A typed Ctrl-C becomes SIGINT, seen even while the program does not
+    // poll (twice, it ends a program that no longer listens).
+    terminal_signals::keep_interrupt_character();
+    view_ = View{};
     key_queue_.clear();
     mouse_queue_.clear();
     buttons_down_ = 0;
@@ -100,8 +128,46 @@ void Terminal::start() {
     next_frame_ = 0;
 }
 
+void Terminal::choose_keyboard_protocol(const std::string& type) {
+    keyboard_on_.clear();
+    keyboard_off_.clear();
+    // The protocol's flags asked first, the terminal's attributes after:
+    // every terminal answers the second, so its answer ends the wait.
+    static constexpr char ASK[] = "\033[?u\033[c";
+    write_fully(tty_fd_, ASK, sizeof ASK - 1);
+    bool offered = false, answered = false;
+    std::vector<TermEvent> typed;
+    const uint64_t until = now_ns() + PROTOCOL_WAIT_NS;
+    while (!answered) {
+        const uint64_t now = now_ns();
+        if (now >= until) break;
+        read_input(until - now);
+        for (const TermEvent& e : events_) {
+            if (e.kind != TermEvent::Kind::REPLY)
+                typed.push_back(e);  // keys typed meanwhile are kept
+            else if (e.bios == 'u')
+                offered = true;
+            else if (e.bios == 'c')
+                answered = true;
+        }
+        events_.clear();
+    }
+    events_ = std::move(typed);
+    if (offered) {
+        // Keys are told apart ("disambiguate"): Esc, Alt and Ctrl chords
+        // come as sequences of their own.
+        keyboard_on_ = "\033[>1u";
+        keyboard_off_ = "\033[<u";
+    } else if (offers_modify_other_keys(type, std::getenv("TMUX") != nullptr)) {
+        keyboard_on_ = "\033[>4;1m";
+        keyboard_off_ = "\033[>4m";
+    }
+    write_fully(tty_fd_, keyboard_on_.data(), keyboard_on_.size());
+}
+
 void Terminal::stop() {
     running_ = false;
+    write_fully(tty_fd_, keyboard_off_.data(), keyboard_off_.size());
     display_.stop();
     tcsetattr(tty_fd_, TCSANOW, &shell_mode);
     terminal_signals::uninstall();
@@ -204,14 +270,16 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
     if (pc::video_generation() != last_generation_) present();
     for (;;) {
         uint64_t now = now_ns();
+        // A move of the view held back is due.
+        if (now >= view_.deadline()) present();
         decoder_.expire(now, events_);
         if (deliver(events_) || deliver_mouse()) return;
         if (now >= deadline_ns) return;
-        uint64_t wake = std::min(deadline_ns, decoder_.deadline());
+        uint64_t wake = std::min({deadline_ns, decoder_.deadline(), view_.deadline()});
         if (!mouse_queue_.empty()) wake = std::min(wake, press_time_ + RELEASE_HOLD_NS);
         bool woke = read_input(wake == pc::NEVER ? pc::NEVER : wake > now ? wake - now : 0);
         if (woke) handle_signals();
-        if (deliver(events_)) return;
+        if (deliver(events_) || deliver_keys()) return;
     }
 }
 
@@ -236,6 +304,25 @@ bool Terminal::read_input(uint64_t timeout_ns) {
     return true;
 }
 
+// ---------------------------------------------------------------- the view
+
+CellArea Terminal::view_target() const {
+    int row = 0, col = 0;
+    cursor_position(row, col);
+    if (cursor_visible() && row >= 1 && col >= 1) return {row - 1, col - 1, row - 1, col - 1};
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (pc::powered() && pc::work_area(top, left, bottom, right))
+        return {top - 1, left - 1, bottom - 1, right - 1};
+    return {};
+}
+
+bool Terminal::move_view(int rows, int cols) {
+    if (!running_ || view_.whole() || view_.too_small()) return false;
+    view_.scroll(rows, cols);
+    present();
+    return true;
+}
+
 // ---------------------------------------------------------------- input to the PC
 
 bool Terminal::deliver(std::vector<TermEvent>& events) {
@@ -244,9 +331,20 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
     batch.swap(events);
     for (const TermEvent& e : batch) {
         switch (e.kind) {
-            case TermEvent::Kind::KEY:
+            case TermEvent::Kind::KEY: {
+                // Shift with an arrow moves the view: the PC's arrows give the
+                // same with Shift as without, so no program misses it.
+                const int quarter_rows = std::max(view_.rows() / 4, 1);
+                const int quarter_cols = std::max(view_.cols() / 4, 1);
+                if (e.mods == 1) {
+                    if (e.bios == 0x4800 && move_view(-quarter_rows, 0)) break;
+                    if (e.bios == 0x5000 && move_view(quarter_rows, 0)) break;
+                    if (e.bios == 0x4B00 && move_view(0, -quarter_cols)) break;
+                    if (e.bios == 0x4D00 && move_view(0, quarter_cols)) break;
+                }
                 if (key_queue_.size() < KEY_QUEUE_MAX) key_queue_.push_back(e.bios);
                 break;
+            }
             case TermEvent::Kind::BREAK:
                 // Ctrl-C ends the program as Ctrl-Break does under DOS.
                 if (!exiting_) {
@@ -257,6 +355,18 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
             case TermEvent::Kind::MOUSE:
                 if (pc::mouse_installed()) mouse_queue_.push_back(e);
                 break;
+            case TermEvent::Kind::WHEEL:
+                // The wheel moves the view; with the whole screen shown it
+                // does nothing (it is no button and no pointer move).
+                switch (e.button) {
+                    case TermEvent::WHEEL_UP: move_view(-WHEEL_ROWS, 0); break;
+                    case TermEvent::WHEEL_DOWN: move_view(WHEEL_ROWS, 0); break;
+                    case TermEvent::WHEEL_LEFT: move_view(0, -WHEEL_COLS); break;
+                    default: move_view(0, WHEEL_COLS); break;
+                }
+                break;
+            case TermEvent::Kind::REPLY:
+                break;  // a late answer to the start's question
         }
     }
     const bool keys = deliver_keys();
@@ -264,6 +374,8 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
 }
 
 bool Terminal::deliver_keys() {
+    // While a notice stands in for the screen, keys wait: nothing acts unseen.
+    if (display_.notice()) return false;
     bool any = false;
     while (!key_queue_.empty() && pc::key_press(key_queue_.front())) {
         key_queue_.pop_front();

@@ -11,6 +11,7 @@
 
 #include "host/terminal/display.h"
 #include "host/terminal/key_decoder.h"
+#include "host/terminal/view.h"
 #include "pc/machine.h"
 
 namespace vyx::host {
@@ -23,6 +24,22 @@ class Terminal : public pc::Host {
     // A mouse release that came with its press waits this long at most for
     // the program to look at the mouse, so a quick click is not lost.
     static constexpr uint64_t RELEASE_HOLD_NS = 100'000'000;
+    // How long the host waits at start for the terminal to say whether it
+    // has the keyboard protocol (it answers at once; one that never answers
+    // costs this once).
+    static constexpr uint64_t PROTOCOL_WAIT_NS = 200'000'000;
+    // One turn of the mouse wheel moves the view this many rows (columns
+    // for a sideways turn).
+    static constexpr int WHEEL_ROWS = 3, WHEEL_COLS = 8;
+
+    // The lone-Esc delay in nanoseconds from the setting VYX_ESCDELAY
+    // (milliseconds, 0 to 10000), or the decoder's default when it is unset
+    // or not such a number.
+    static uint64_t esc_delay_ns(const char* setting);
+    // The keyboard protocol a terminal of type `type` gets when it has not
+    // answered that it has the CSI u one: xterm's modifyOtherKeys where the
+    // type names xterm's family or tmux (`in_tmux`: the TMUX variable is set).
+    static bool offers_modify_other_keys(const std::string& type, bool in_tmux);
 
     // The terminal host on the controlling terminal (/dev/tty), or null when
     // there is none, its type is unknown or it cannot move its cursor.
@@ -45,6 +62,13 @@ class Terminal : public pc::Host {
 
     void start();
     void stop();
+    // Asks the terminal for the keyboard protocol and turns on the best it has.
+    void choose_keyboard_protocol(const std::string& type);
+    // Moves the view by hand (wheel or Shift and an arrow) and shows it;
+    // false when the whole screen is shown and there is nothing to move.
+    bool move_view(int rows, int cols);
+    // What the program works on: the text cursor when shown, else its top window.
+    CellArea view_target() const;
     void attach_streams();
     // Reads what the terminal has sent, waiting up to `timeout_ns` (0: no
     // wait); true when something was read or a signal needs handling.
@@ -64,7 +88,10 @@ class Terminal : public pc::Host {
     uint64_t next_frame_ = 0;
     uint64_t last_generation_ = 0;
     Display display_;
+    View view_;
     KeyDecoder decoder_;
+    // What turns the keyboard protocol on and off again ("" when none).
+    std::string keyboard_on_, keyboard_off_;
     std::vector<TermEvent> events_;
 
     // Keystrokes the BIOS buffer (15 places) had no room for yet, in order;

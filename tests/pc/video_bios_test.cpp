@@ -684,6 +684,33 @@ TEST(VideoStatusPort, VerticalRetraceFollowsTheClock) {
     }
 }
 
+// A host on the real clock may let the program run again only after a
+// retrace has ended; the program, which on the PC polls the port without a
+// break, still sees that retrace (once), so a wait costs one frame, not two.
+TEST(VideoStatusPort, ARetraceBegunBetweenTwoReadsIsSeenByTheSecond) {
+    constexpr uint64_t FRAME = 16'666'667;
+    Session s(testing::machine(Adapter::CGA), 0);
+    struct Read {
+        uint64_t at;
+        bool retrace;
+        const char* why;
+    };
+    const Read reads[] = {
+        {RETRACE_NS + 10, false, "after the first retrace"},
+        {FRAME + RETRACE_NS + 500'000, true, "the next retrace began since: seen late"},
+        {FRAME + RETRACE_NS + 600'000, false, "and only once"},
+        {FRAME + RETRACE_NS + 700'000, false, "no retrace since"},
+        {3 * FRAME + 100, true, "two frames later, in a retrace"},
+        {3 * FRAME + RETRACE_NS + 5, false, "that one over"},
+        {5 * FRAME - 1, true, "a retrace began and ended between the reads"},
+    };
+    for (const Read& r : reads) {
+        s->advance(r.at - pc::now_ns());
+        pc::activity();
+        EXPECT_EQ((pc::inp(0x3DA) & 0x08) != 0, r.retrace) << r.why;
+    }
+}
+
 TEST(VideoStatusPort, DisplayEnableBitTogglesWithinEachFrame) {
     Session s(testing::machine(Adapter::CGA), 0);
     s->advance(RETRACE_NS + 1000);  // out of vertical retrace
