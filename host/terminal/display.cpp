@@ -12,6 +12,7 @@
 #include "host/screen.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/terminfo.h"
+#include "host/terminal/view.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/video_bios.h"
@@ -617,24 +618,32 @@ void Display::place_cursor(int row, int col, bool visible, uint8_t shape_start,
 }
 
 void Display::draw_notice(const Layout& l) {
-    char need[96], have[96];
+    // The longest text that fits the terminal, broken at spaces.
+    std::vector<std::string> texts;
+    char text[3][160];
     if (l.rows <= 0) {
-        std::snprintf(need, sizeof need, "The program shows a graphics screen,");
-        std::snprintf(have, sizeof have, "which a text terminal cannot draw.");
+        texts = {"The program shows a graphics screen, which a text terminal cannot draw.",
+                 "A graphics screen: not shown.", "Graphics"};
     } else {
-        const int width = l.cols <= 40 ? l.cols * 2 : l.cols;
-        std::snprintf(need, sizeof need, "This screen needs a terminal of %d x %d.", width, l.rows);
-        std::snprintf(have, sizeof have, "This one is %d x %d: please make it larger.", l.term_cols,
-                      l.term_rows);
+        const int width = l.cols <= 40 ? 2 : 1;
+        const int need_rows = std::min(host::View::MIN_ROWS, l.rows);
+        const int need_cols = std::min(host::View::MIN_COLS, l.cols) * width;
+        std::snprintf(text[0], sizeof text[0],
+                      "This screen needs a terminal of at least %d x %d (%d x %d shows all of it). "
+                      "This one is %d x %d: please make it larger.",
+                      need_cols, need_rows, l.cols * width, l.rows, l.term_cols, l.term_rows);
+        std::snprintf(text[1], sizeof text[1], "Needs a terminal of %d x %d or more.", need_cols,
+                      need_rows);
+        std::snprintf(text[2], sizeof text[2], "Needs %d x %d", need_cols, need_rows);
+        texts = {text[0], text[1], text[2], "Too small"};
     }
-    const char* lines[] = {need, have};
+    const std::vector<std::string> lines = fit_notice(texts, l.term_rows, l.term_cols);
     if (!utf8_) set_line_set(false);
-    int top = l.term_rows / 2 - 1;
-    for (int i = 0; i < 2; ++i) {
-        int len = static_cast<int>(std::strlen(lines[i]));
-        int left = len < l.term_cols ? (l.term_cols - len) / 2 : 0;
-        move_to(top + i < 0 ? 0 : top + i, left);
-        frame_.append(lines[i], static_cast<size_t>(len < l.term_cols ? len : l.term_cols));
+    const int top = (l.term_rows - static_cast<int>(lines.size())) / 2;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int len = static_cast<int>(lines[i].size());
+        move_to(top + static_cast<int>(i), (l.term_cols - len) / 2);
+        frame_ += lines[i];
         cur_row_ = cur_col_ = -1;
     }
 }

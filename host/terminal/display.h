@@ -50,6 +50,7 @@ class Display {
     struct OverlayCell {
         int row = 0, col = 0;
         uint16_t cell = 0;
+        bool operator==(const OverlayCell&) const = default;
     };
 
     // Starts ncurses on the terminal `tty_fd` (raw input, no echo); false

@@ -103,6 +103,8 @@ void Terminal::start() {
         terminal_signals::uninstall();
         return;
     }
+    display_.set_view_chooser([this](const Display::FrameInfo& f) { return choose_view(f); });
+    shown_marks_.clear();
     const std::string type = std::getenv("TERM") ? std::getenv("TERM") : "";
     KeyDecoder::Options options;
     options.erase = shell_mode.c_cc[VERASE] ? shell_mode.c_cc[VERASE] : 0x7F;
@@ -306,14 +308,55 @@ bool Terminal::read_input(uint64_t timeout_ns) {
 
 // ---------------------------------------------------------------- the view
 
-CellArea Terminal::view_target() const {
-    int row = 0, col = 0;
-    cursor_position(row, col);
-    if (cursor_visible() && row >= 1 && col >= 1) return {row - 1, col - 1, row - 1, col - 1};
+CellArea Terminal::view_target(const Display::FrameInfo& frame) {
+    if (frame.cursor_row >= 0)
+        return {frame.cursor_row, frame.cursor_col, frame.cursor_row, frame.cursor_col};
     int top = 0, left = 0, bottom = 0, right = 0;
     if (pc::powered() && pc::work_area(top, left, bottom, right))
         return {top - 1, left - 1, bottom - 1, right - 1};
     return {};
+}
+
+Display::View Terminal::choose_view(const Display::FrameInfo& frame) {
+    const int width = frame.cell_width > 0 ? frame.cell_width : 1;
+    view_.resize(frame.screen_rows, frame.screen_cols, frame.term_rows, frame.term_cols / width);
+    std::vector<Display::OverlayCell> marks;
+    Display::View v;
+    if (view_.whole()) {
+        // The whole screen at the top left (the default view).
+    } else if (view_.too_small()) {
+        // The whole screen asked for: more than the terminal holds, so the
+        // display puts up its notice instead.
+        v.rows = frame.screen_rows;
+        v.cols = frame.screen_cols;
+    } else {
+        view_.follow(view_target(frame), now_ns());
+        v.top = view_.top();
+        v.left = view_.left();
+        v.rows = view_.rows();
+        v.cols = view_.cols();
+        // Arrows in black on grey (reverse on a monochrome screen) over the
+        // corner cells beyond which more of the screen lies.
+        static constexpr uint16_t MARK_ATTRIBUTE = 0x70 << 8;
+        const int corners[][2] = {
+            {0, v.cols - 1}, {v.rows - 1, v.cols - 1}, {v.rows - 1, 0}, {v.rows - 1, v.cols - 2}};
+        for (const auto& at : corners) {
+            uint16_t glyph = 0;
+            switch (view_.mark_at(at[0], at[1])) {
+                case View::Mark::UP: glyph = 0x1E; break;
+                case View::Mark::DOWN: glyph = 0x1F; break;
+                case View::Mark::LEFT: glyph = 0x11; break;
+                case View::Mark::RIGHT: glyph = 0x10; break;
+                case View::Mark::NONE: break;
+            }
+            if (glyph != 0) marks.push_back({at[0], at[1], static_cast<uint16_t>(MARK_ATTRIBUTE | glyph)});
+        }
+    }
+    if (marks != shown_marks_) {
+        shown_marks_ = marks;
+        display_.set_overlay(std::move(marks));
+    }
+    return v;
 }
 
 bool Terminal::move_view(int rows, int cols) {

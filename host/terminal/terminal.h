@@ -67,8 +67,12 @@ class Terminal : public pc::Host {
     // Moves the view by hand (wheel or Shift and an arrow) and shows it;
     // false when the whole screen is shown and there is nothing to move.
     bool move_view(int rows, int cols);
+    // The view of each frame: the whole screen when the terminal has room,
+    // else the part the view shows, with its edge marks; one that does not
+    // fit when the terminal is too small (the display then shows its notice).
+    Display::View choose_view(const Display::FrameInfo& frame);
     // What the program works on: the text cursor when shown, else its top window.
-    CellArea view_target() const;
+    static CellArea view_target(const Display::FrameInfo& frame);
     void attach_streams();
     // Reads what the terminal has sent, waiting up to `timeout_ns` (0: no
     // wait); true when something was read or a signal needs handling.
@@ -89,6 +93,7 @@ class Terminal : public pc::Host {
     uint64_t last_generation_ = 0;
     Display display_;
     View view_;
+    std::vector<Display::OverlayCell> shown_marks_;
     KeyDecoder decoder_;
     // What turns the keyboard protocol on and off again ("" when none).
     std::string keyboard_on_, keyboard_off_;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/screen.h"
 #include "host/terminal/glyphs.h"
@@ -448,9 +450,9 @@ TEST_F(TerminalHost, ClicksBesideTheScreenPressNothing) {
     t.send_bytes("\x1b[<2;90;10M\x1b[<2;90;10m");  // right of row 10
     EXPECT_TRUE(eventually([&] { return logged("at 10 80"); })) << log();
 
-    t.resize(60, 20);
+    t.resize(30, 8);
     ASSERT_TRUE(eventually([&] {
-        return t.text().find("needs a terminal of 80 x 25") != std::string::npos;
+        return t.text().find("This screen needs a terminal") != std::string::npos;
     })) << t.text();
     t.send_bytes("\x1b[<0;5;3M\x1b[<0;5;3m");
     EXPECT_TRUE(eventually([&] { return logged("at 3 5"); })) << log();
@@ -589,9 +591,11 @@ TEST_F(TerminalHost, SmallTerminalShowsTheSizeNeededAndResizeRedraws) {
     const ScreenCase screen{"80 x 25", "tmux-256color", "screen", 80, 25, true, Palette::INDEXED};
     TmuxSession t(80, 25, script(PROBE + " screen"));
     ASSERT_TRUE(eventually([&] { return screen_differences(t, screen).empty(); }, 5)) << t.text();
-    t.resize(60, 20);
+    t.resize(39, 20);
     EXPECT_TRUE(eventually([&] {
-        return t.text().find("needs a terminal of 80 x 25") != std::string::npos;
+        const std::string text = t.text();
+        return text.find("This screen needs a terminal") != std::string::npos &&
+               text.find("larger.") != std::string::npos;
     })) << t.text();
     EXPECT_EQ(t.text().find("ABCDEFGHIJ"), std::string::npos)
         << "part of the screen is still shown:\n"
@@ -623,6 +627,221 @@ TEST_F(TerminalHost, RedirectedStreamsStayTheProgramsOwn) {
     EXPECT_EQ(t.file("stdin.log"), "bytes a\x1b[Ab\n");
     EXPECT_EQ(t.text().find("hello, file"), std::string::npos)
         << "standard output reached the terminal";
+}
+
+// ---------------------------------------------------------------- a view onto a larger screen
+
+// The pane against a view of the 80-column pattern screen at (top, left),
+// glyph by glyph, marks included: "" when it matches.
+std::string view_differences(const TmuxSession& t, int screen_rows, int top, int left, int rows,
+                             int cols, const std::vector<std::pair<int, char32_t>>& marks) {
+    Pane pane = t.cells();
+    std::string out;
+    int shown = 0;
+    for (int r = 0; r < rows && shown < 6; ++r) {
+        for (int c = 0; c < cols && shown < 6; ++c) {
+            char32_t want = U' ';
+            bool marked = false;
+            for (const auto& [at, glyph] : marks)
+                if (at == r * cols + c) {
+                    want = glyph;
+                    marked = true;
+                }
+            if (!marked) {
+                if (top + r >= screen_rows) continue;
+                want = colour_look(pattern_cell((top + r) * 80 + left + c), true, Palette::INDEXED)
+                           .glyph;
+            }
+            const char32_t got = r < static_cast<int>(pane.size()) &&
+                                         c < static_cast<int>(pane[r].size())
+                                     ? pane[r][c].glyph
+                                     : 0;
+            if (got != want) {
+                out += "row " + std::to_string(r) + " col " + std::to_string(c) + ": U+" +
+                       hex(got) + " not U+" + hex(want) + "\n";
+                ++shown;
+            }
+        }
+    }
+    return out;
+}
+
+constexpr char32_t UP_MARK = U'\u25B2', DOWN_MARK = U'\u25BC', LEFT_MARK = U'\u25C4',
+                   RIGHT_MARK = U'\u25BA';
+
+// A 50-row screen in 80 x 24 and in 60 x 25: the part that fits, marks where
+// there is more; the wheel and Shift with an arrow move it, kept on the screen.
+TEST_F(TerminalHost, ASmallerTerminalShowsAViewThatTheWheelAndShiftArrowsMove) {
+    TmuxSession t(80, 24, script(PROBE + " font8x8"));
+    std::string diff;
+    // Nothing in particular to follow: the top of the screen.
+    EXPECT_TRUE(eventually(
+        [&] { return (diff = view_differences(t, 50, 0, 0, 24, 80, {{23 * 80 + 79, DOWN_MARK}})).empty(); },
+        5))
+        << diff << t.text();
+    t.send_bytes("\x1b[<65;10;10M");  // the wheel turned down: three rows
+    EXPECT_TRUE(eventually(
+        [&] {
+            return (diff = view_differences(t, 50, 3, 0, 24, 80,
+                                            {{79, UP_MARK}, {23 * 80 + 79, DOWN_MARK}}))
+                .empty();
+        },
+        3))
+        << diff;
+    for (int i = 0; i < 12; ++i) t.send_keys("S-Down");  // a quarter of the view each: to the end
+    EXPECT_TRUE(eventually(
+        [&] { return (diff = view_differences(t, 50, 26, 0, 24, 80, {{79, UP_MARK}})).empty(); }, 3))
+        << diff;
+    t.send_bytes("\x1b[<64;10;10M\x1b[<64;10;10M");  // up six rows
+    EXPECT_TRUE(eventually(
+        [&] {
+            return (diff = view_differences(t, 50, 20, 0, 24, 80,
+                                            {{79, UP_MARK}, {23 * 80 + 79, DOWN_MARK}}))
+                .empty();
+        },
+        3))
+        << diff;
+
+    // Narrower than the screen too: columns marked on the bottom row.
+    t.resize(60, 25);
+    EXPECT_TRUE(eventually(
+        [&] {
+            return (diff = view_differences(
+                        t, 50, 20, 0, 25, 60,
+                        {{59, UP_MARK}, {24 * 60 + 59, DOWN_MARK}, {24 * 60 + 58, RIGHT_MARK}}))
+                .empty();
+        },
+        3))
+        << diff;
+    t.send_keys("S-Right");
+    t.send_keys("S-Right");  // 15 columns each, kept at the last 60
+    EXPECT_TRUE(eventually(
+        [&] {
+            return (diff = view_differences(t, 50, 20, 20, 25, 60,
+                                            {{59, UP_MARK}, {24 * 60 + 59, DOWN_MARK}, {24 * 60, LEFT_MARK}}))
+                .empty();
+        },
+        3))
+        << diff;
+    t.send_keys("x");
+    expect_terminal_restored(t, "after the view");
+    EXPECT_EQ(trimmed(t.file("status")), "0");
+}
+
+// The wheel is never a pointer move or a button: with the whole screen
+// shown it does nothing; through a view it moves the view, and clicks map
+// through the view to the cells under them; under the notice nothing.
+TEST_F(TerminalHost, WheelReportsInEveryViewStateAndClicksThroughTheView) {
+    TmuxSession t(80, 25, script("VYX_ADAPTER=vga " + PROBE + " mouse mouse.log"));
+    auto log = [&] { return t.file("mouse.log"); };
+    auto logged = [&](const std::string& line) { return log().find(line + "\n") != std::string::npos; };
+    ASSERT_TRUE(
+        eventually([&] { return logged("ready") && t.format("#{mouse_any_flag}") == "1"; }));
+    t.send_bytes("\x1b[<35;20;6M");  // the pointer to row 6, column 20
+    ASSERT_TRUE(eventually([&] { return logged("at 6 20"); })) << log();
+
+    // The whole screen: the wheel turned at another cell moves nothing.
+    t.send_bytes("\x1b[<65;50;20M\x1b[<64;50;20M\x1b[<66;50;20M");
+    // A view of rows 1..20 of 25: down and the pointer's own report after it.
+    t.resize(80, 20);
+    ASSERT_TRUE(eventually([&] { return t.text().find("\u25BC") != std::string::npos; }, 3))
+        << t.text();
+    t.send_bytes("\x1b[<65;50;20M\x1b[<65;50;20M");  // six rows down, at most to row 6 (5 shown below)
+    t.send_bytes("\x1b[<0;7;4M\x1b[<0;7;4m");           // a click at terminal row 4, column 7
+    EXPECT_TRUE(eventually([&] { return logged("release 0 1"); })) << log();
+    EXPECT_TRUE(logged("at 9 7")) << "terminal row 4 shows screen row 9 (the view five rows down)\n"
+                                  << log();
+
+    // Too small: the notice, and the wheel under it moves nothing either.
+    t.resize(30, 8);
+    ASSERT_TRUE(eventually([&] { return t.text().find("needs a terminal") != std::string::npos; }))
+        << t.text();
+    t.send_bytes("\x1b[<65;5;5M\x1b[<64;5;5M");
+    t.resize(80, 25);
+    ASSERT_TRUE(eventually([&] { return t.text().find("needs a terminal") == std::string::npos; }));
+    t.send_keys("q");
+    ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << log();
+    const std::string got = log();
+    const size_t from = got.find("at 6 20\n");
+    EXPECT_EQ(got.substr(from == std::string::npos ? 0 : from),
+              "at 6 20\nat 9 7\npress 0 1\nrelease 0 1\n")
+        << "the wheel made a move or a press";
+}
+
+// Keys typed while a notice stands in for the screen wait, and reach the
+// program once the screen can be seen.
+TEST_F(TerminalHost, KeysWaitWhileTheNoticeIsUp) {
+    TmuxSession t(30, 8, script(PROBE + " keys keys.log 3"));
+    ASSERT_TRUE(eventually([&] { return t.text().find("needs a terminal") != std::string::npos; }))
+        << t.text();
+    t.send_keys("a");
+    t.send_keys("b");
+    t.send_keys("c");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(t.file("keys.log"), "") << "a key acted unseen";
+    t.resize(80, 25);
+    EXPECT_TRUE(eventually([&] { return t.file("keys.log") == "1E61\n3062\n2E63\n"; }))
+        << t.file("keys.log");
+    expect_terminal_restored(t, "after the notice");
+    EXPECT_EQ(trimmed(t.file("status")), "0");
+}
+
+// The notice fits whatever the size: whole lines, none cut.
+TEST_F(TerminalHost, TheNoticeFitsAnySize) {
+    TmuxSession t(80, 25, script(PROBE + " screen"));
+    ASSERT_TRUE(eventually([&] { return t.text().find("ABCDEFGHIJ") != std::string::npos; }))
+        << t.text();
+    struct Size {
+        int cols, rows;
+        const char* last_words;
+    };
+    const Size sizes[] = {{39, 10, "larger."}, {20, 5, "or more."}, {12, 2, "Needs 40 x"},
+                          {9, 1, "Too small"}};
+    for (const Size& size : sizes) {
+        t.resize(size.cols, size.rows);
+        EXPECT_TRUE(eventually([&] { return t.text().find(size.last_words) != std::string::npos; }, 3))
+            << size.cols << " x " << size.rows << ":\n"
+            << t.text();
+    }
+    t.resize(80, 25);
+    t.send_keys("x");
+    expect_terminal_restored(t, "after the notices");
+}
+
+// xterm's modifyOtherKeys, turned on where the terminal offers it, is off
+// again after every way out: tmux then sends the shell nothing for Ctrl-Tab
+// (in that mode, a sequence of its own).
+TEST_F(TerminalHost, TheKeyboardProtocolIsTurnedOffAtEveryExit) {
+    struct Case {
+        const char* name;
+        std::function<void(TmuxSession&, int pid)> end;
+    };
+    const Case cases[] = {
+        {"Ctrl-C", [](TmuxSession& t, int) { t.send_bytes("\x03"); }},
+        {"SIGTERM", [](TmuxSession&, int pid) { kill(pid, SIGTERM); }},
+        {"a crash", [](TmuxSession&, int pid) { kill(pid, SIGSEGV); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // After the program the shell reads four raw bytes of what Ctrl-Tab and
+        // "abcd" send.
+        TmuxSession t(80, 25,
+                      "sleep 0.3; export TERM=tmux-256color LC_ALL=C.UTF-8\n" + PROBE +
+                          " wait wait.log\nstty raw -echo; dd bs=1 count=4 2>/dev/null | od -An -tx1 "
+                          "> after; stty sane; echo SHELL-BACK; sleep 60");
+        t.tmux("set-option -g extended-keys on");
+        int pid = 0;
+        ASSERT_TRUE(eventually(
+            [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+        ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }));
+        c.end(t, pid);
+        ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "0"; })) << t.text();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        t.send_keys("C-Tab");
+        t.send_keys("abcd");
+        ASSERT_TRUE(eventually([&] { return !t.file("after").empty(); })) << t.text();
+        EXPECT_EQ(trimmed(t.file("after")), " 61 62 63 64") << "still in modifyOtherKeys";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,146 @@
+#!/bin/sh
+# vyx_demo in a terminal smaller than its tall screens: a tmux pane of 80
+# columns and the given rows, the demonstrations that switch to 43 or 50 rows
+# walked to their end through the view, by keys and SGR mouse reports as a
+# terminal sends them: the three mouse demonstrations (the confined mouse,
+# which ends only on a right click, which button, dragging a window), the
+# random windows, the advertisement, scrolling, Help and the directory, Quit.
+#
+#   terminal_view_session.sh <folder holding vyx_demo> <rows> <adapter>
+# Exit status: 0 passed, 77 skipped (no tmux), 1 failed.
+
+set -u
+folder=${1:?usage: terminal_view_session.sh <folder> <rows> <adapter>}
+rows=${2:?rows}
+adapter=${3:?adapter}
+command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit 77; }
+[ -x "$folder/vyx_demo" ] || { echo "no vyx_demo in $folder"; exit 1; }
+
+server="vyx_demo_view_test_$$"
+t() { tmux -L "$server" -f /dev/null "$@"; }
+cleanup() { t kill-server >/dev/null 2>&1; }
+trap cleanup EXIT INT TERM
+
+screen() { t capture-pane -p -t demo; }
+fail() {
+    echo "FAILED at 80 x $rows on $adapter: $*"
+    echo "---- the pane ----"
+    screen
+    exit 1
+}
+# Waits until the pane shows (or, with -n, no longer shows) the text.
+wait_for() {
+    absent=0
+    if [ "$1" = "-n" ]; then absent=1; shift; fi
+    i=0
+    while [ $i -lt 100 ]; do
+        if screen | grep -qF -- "$1"; then
+            [ $absent -eq 0 ] && return 0
+        else
+            [ $absent -eq 1 ] && return 0
+        fi
+        sleep 0.1
+        i=$((i + 1))
+    done
+    if [ $absent -eq 0 ]; then fail "waited for \"$1\""; else fail "waited for \"$1\" to go"; fi
+}
+key() { t send-keys -t demo "$@"; }
+# A press and release of a button (0 left, 2 right) at a 1-based terminal
+# column and row.
+click() {
+    t send-keys -t demo -l "$(printf '\033[<%d;%d;%dM' "$1" "$2" "$3")"
+    sleep 0.1
+    t send-keys -t demo -l "$(printf '\033[<%d;%d;%dm' "$1" "$2" "$3")"
+}
+
+cd "$folder" || exit 1
+t new-session -d -x 80 -y "$rows" -s demo \
+    "env TERM=tmux-256color VYX_HOST=terminal VYX_ADAPTER=$adapter ./vyx_demo; echo \"EXIT=\$?\"; sleep 600" ||
+    fail "tmux could not start"
+
+screen | grep -qF "needs a terminal" && fail "the size notice instead of the screen"
+wait_for "Press any key to continue"
+key Space
+wait_for "Press any key to begin"
+key Space
+wait_for -n "Press any key"
+wait_for "quickRef"
+
+key h
+wait_for "Friendly Help"
+wait_for "t ---- Top menu demo"
+key Escape
+wait_for -n "Friendly Help"
+
+# Files -> Directory: the listing's window, its last line reached.
+key f
+wait_for " Directory"
+key d
+wait_for "nifty! any key to return"
+# The listing's window is as tall as the screen: in 24 rows its bottom
+# border, which carries its title, comes into view with Shift-Down.
+if [ "$rows" -lt 25 ]; then
+    screen | grep -qF "CURRENT DIRECTORY" && fail "the 25th row is shown in 24"
+    key S-Down
+fi
+wait_for "CURRENT DIRECTORY"
+key Space
+wait_for -n "CURRENT DIRECTORY"
+key Escape
+wait_for -n " Directory"
+
+# The mouse demonstrations in 43 or 50 rows.
+key d
+wait_for "Ratting Around"
+key a
+wait_for "A Confined Mouse!"
+wait_for "Cursor Position: Row = 12 Col = 40"
+# The view shows the confined window (its title on screen row 6): a left
+# click three rows below the title moves the text cursor to screen row 9,
+# whatever row of the terminal shows it.
+line=$(screen | grep -n "A Confined Mouse!" | head -1 | cut -d: -f1)
+[ -n "$line" ] || fail "the window's title is not in view"
+click 0 30 $((line + 3))
+wait_for "Cursor Position: Row =  9 Col = 30"
+wait_for "the RIGHT button"
+click 2 30 $((line + 3))
+wait_for -n "A Confined Mouse!"
+wait_for "Which Mouse Button?"
+line=$(screen | grep -n "Which Mouse Button?" | head -1 | cut -d: -f1)
+click 0 40 $((line + 2))
+wait_for "You Pressed the Left Button"
+key x
+wait_for "Moving Windows"
+click 0 40 "$((rows - 6))"
+wait_for "Move 1"
+click 2 10 2
+wait_for -n "Moving Windows"
+wait_for "Ratting Around"
+
+# Twenty random windows in 43 or 50 rows; a key ends them.
+key d
+wait_for "Window 0"
+sleep 1
+key x
+wait_for -n "Window 0"
+wait_for "Ratting Around"
+
+# The advertisement (Esc ends it) and scrolling (a key ends it).
+key b
+wait_for "Welcome to C"
+key Escape
+wait_for -n "Welcome to C"
+key e
+wait_for "Window Scrolling"
+key x
+wait_for -n "Window Scrolling"
+
+key q
+wait_for -n "Ratting Around"
+key q
+wait_for "Thank you for watching"
+key Space
+wait_for "EXIT=0"
+screen | grep -qx -- "---bye---" || fail "no farewell line"
+echo "passed at 80 x $rows on $adapter"
+exit 0
