@@ -826,7 +826,7 @@ TEST_F(TerminalHost, TheKeyboardProtocolIsTurnedOffAtEveryExit) {
         // After the program the shell reads four raw bytes of what Ctrl-Tab and
         // "abcd" send.
         TmuxSession t(80, 25,
-                      "sleep 0.3; export TERM=tmux-256color LC_ALL=C.UTF-8\n" + PROBE +
+                      "trap : INT\nsleep 0.3; export TERM=tmux-256color LC_ALL=C.UTF-8\n" + PROBE +
                           " wait wait.log\nstty raw -echo; dd bs=1 count=4 2>/dev/null | od -An -tx1 "
                           "> after; stty sane; echo SHELL-BACK; sleep 60");
         t.tmux("set-option -g extended-keys on");
