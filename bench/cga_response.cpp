@@ -15,8 +15,8 @@ namespace {
 using namespace vyx;
 
 constexpr uint64_t MS = 1'000'000;
-// How long the shuffle runs before the key.
-constexpr uint64_t SHUFFLE_NS = 300 * MS;
+// How long the shuffle runs before the key (times 1 to RUNS).
+constexpr uint64_t SHUFFLE_NS = 150 * MS;
 
 void report(benchmark::State& state, uint64_t ns, uint64_t retraces, uint64_t cells) {
     state.counters["emulated_ms"] = static_cast<double>(ns) / MS;
@@ -32,38 +32,50 @@ pc::Adapter adapter_of(const benchmark::State& state) {
 }
 
 // The shuffle never idles on most adapters: the key goes in from a tap on
-// the keyboard interrupt, which the shuffle calls between moves, once three
-// tenths of a second have passed.
-uint64_t key_at = 0, retraces_at = 0, cells_at = 0, taken_at = 0;
+// the keyboard interrupt, which the shuffle calls between moves, once it has
+// shuffled for three tenths of a second.
+uint64_t shuffle_ns = 0, key_at = 0, retraces_at = 0, cells_at = 0, looks = 0, first_look = 0;
 pc::FarPtr keyboard_bios{};
 
 void keyboard_tap(pc::Regs& r) {
-    if (key_at == 0 && pc::now_ns() >= SHUFFLE_NS) {
+    if (key_at == 0 && (r.ah() == 0x01 || r.ah() == 0x11)) {  // once a move
+        if (looks++ == 0) first_look = pc::now_ns();
+    }
+    if (key_at == 0 && looks > 0 && pc::now_ns() >= first_look + shuffle_ns) {
         key_at = pc::now_ns();
         retraces_at = pc::stats().retrace_waits;
         cells_at = cells_copied();
         pc::key_press(0x2D78);  // x
     }
-    // The shuffle takes the key it saw (function 00h or 10h).
-    if (key_at != 0 && taken_at == 0 && (r.ah() == 0x00 || r.ah() == 0x10)) taken_at = pc::now_ns();
     pc::call_far(keyboard_bios, r);
 }
 
+// The windows lie differently each time: the figures are the mean of
+// RUNS shuffles, each of a different length (and so arrangement).
+constexpr int RUNS = 8;
+
 void BM_KeyEndsRandomWindows(benchmark::State& state) {
-    uint64_t ns = 0, retraces = 0, cells = 0;
+    uint64_t ns = 0, retraces = 0, cells = 0, moves = 0, shuffled = 0;
     for (auto _ : state) {
-        testing::Session pc(testing::machine(adapter_of(state), -1, false));
-        pc::reset_stats();
-        key_at = taken_at = 0;
-        keyboard_bios = pc::get_vector(0x16);
-        pc::set_vector(0x16, pc::install_handler(keyboard_tap));
-        demo::random_windows();
-        ns = pc::now_ns() - key_at;
-        retraces = pc::stats().retrace_waits - retraces_at;
-        cells = cells_copied() - cells_at;
-        state.counters["key_seen_ms"] = static_cast<double>(taken_at - key_at) / MS;
+        ns = retraces = cells = moves = shuffled = 0;
+        for (int run = 0; run < RUNS; ++run) {
+            testing::Session pc(testing::machine(adapter_of(state), -1, false));
+            pc::reset_stats();
+            shuffle_ns = SHUFFLE_NS * static_cast<uint64_t>(run + 1);
+            key_at = looks = first_look = 0;
+            keyboard_bios = pc::get_vector(0x16);
+            pc::set_vector(0x16, pc::install_handler(keyboard_tap));
+            demo::random_windows();
+            ns += pc::now_ns() - key_at;
+            retraces += pc::stats().retrace_waits - retraces_at;
+            cells += cells_copied() - cells_at;
+            moves += looks;
+            shuffled += key_at - first_look;
+        }
     }
-    report(state, ns, retraces, cells);
+    // A key typed during a move waits for its end: half a move on average.
+    state.counters["move_ms"] = static_cast<double>(shuffled) / MS / static_cast<double>(moves);
+    report(state, ns / RUNS, retraces / RUNS, cells / RUNS);
     state.SetLabel(pc::adapter_name(adapter_of(state)));
 }
 BENCHMARK(BM_KeyEndsRandomWindows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,8 @@
 //                                   direct screen writes, then inside a con_hook window; a
 //                                   key ends it. With LOG, under the headless host: the
 //                                   capture is asked for, and the screen goes to LOG
+//   terminal_probe retrace LOG N    N waits for vertical retrace (CGA), a counter written
+//                                   after each; logs the time they took
 //   terminal_probe spam             writes numbered lines to standard output for ever
 //   terminal_probe spin LOG         logs its pid, shows "spin!", then never calls the library again
 //   terminal_probe command LOG CMD  logs its pid, shows "wait!" and runs CMD through the
@@ -278,6 +280,26 @@ int run(int argc, char** argv) {
         }
         read_key();
         vyx::wclose(w);
+    if (mode == "retrace" && argc > 3) {
+        // N waits for vertical retrace at port 3DAh as the library makes
+        // them on a CGA, a counter written after each; logs the time taken.
+        const int count = std::atoi(argv[3]);
+        const uint64_t start = pc::now_ns();
+        for (int n = 0; n < count; ++n) {
+            pc::cli();
+            while (pc::inp(0x3DA) & 0x08) {
+            }
+            while (!(pc::inp(0x3DA) & 0x08)) {
+            }
+            pc::sti();
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%05d", n % 100000);
+            for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x0700 | digits[i]));
+        }
+        char text[64];
+        std::snprintf(text, sizeof text, "%d waits in %llu ms", count,
+                      static_cast<unsigned long long>((pc::now_ns() - start) / 1'000'000));
+        log_line(text);
         return 0;
     }
     if (mode == "busy") {
