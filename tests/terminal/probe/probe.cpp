@@ -280,6 +280,8 @@ int run(int argc, char** argv) {
         }
         read_key();
         vyx::wclose(w);
+        return 0;
+    }
     if (mode == "retrace" && argc > 3) {
         // N waits for vertical retrace at port 3DAh as the library makes
         // them on a CGA, a counter written after each; logs the time taken.
