@@ -12,7 +12,7 @@ SHARED_BUILD ?= build-shared
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-clang test-install bench clean fuzz
+.PHONY: all deps build run test test-normal test-asan test-clang test-install bench pictures clean fuzz
 
 all: build
 
@@ -61,6 +61,15 @@ fuzz: deps
 
 bench: build
 	scripts/bench.sh $(BUILD)
+
+# README's pictures of the demo, taken by vyx-shot from the key files in
+# docs/pictures: a tour on the VGA, and the bar with Files open on the CGA,
+# EGA and MDA.
+pictures: build
+	cd $(BUILD)/demo && ../tools/vyx-shot -o $(CURDIR)/docs/pictures $(CURDIR)/docs/pictures/tour.keys ./vyx_demo
+	cd $(BUILD)/demo && for card in cga ega mda; do \
+	  ../tools/vyx-shot -a $$card -p $$card- -o $(CURDIR)/docs/pictures $(CURDIR)/docs/pictures/looks.keys ./vyx_demo || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(SHARED_BUILD)

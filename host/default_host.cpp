@@ -23,6 +23,7 @@
 
 #include "host/frame_log.h"
 #include "host/headless.h"
+#include "host/snapshot.h"
 #include "host/terminal/streams.h"
 #include "host/terminal/terminal.h"
 #include "pc/record.h"
@@ -165,6 +166,7 @@ Host& default_host(Config& config) {
     read_replay_setting(config);
     read_record_setting();
     read_frames_setting();
+    host::start_snapshots();
 
     const char* choice = setting("VYX_HOST");
     bool want_terminal = true;

@@ -84,6 +84,10 @@ class HeadlessPC {
     Headless host_;
 };
 
+// The BIOS keystroke word a US PC keyboard gives for a character (Enter for
+// a line end, Ctrl with a letter for 01h-1Ah, Alt with the keypad above 7Fh).
+uint16_t keystroke_of(uint8_t ch);
+
 // Which poll kinds a waiting mask names, for messages ("keyboard, mouse").
 std::string describe_waiting(unsigned waiting);
 

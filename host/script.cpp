@@ -96,6 +96,8 @@ const char* button_name(int button) {
 
 }  // namespace
 
+uint16_t keystroke_of(uint8_t ch) { return TYPING[ch]; }
+
 // ---------------------------------------------------------------- steps
 
 void Headless::key(uint16_t w) {

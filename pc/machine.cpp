@@ -195,6 +195,11 @@ bool interrupts_enabled() { return machine().interrupts; }
 
 // ---------------------------------------------------------------- clock and idle
 
+namespace {
+// Outside the machine's state, which power-on resets.
+IdleObserver idle_observer = nullptr;
+}  // namespace
+
 uint64_t now_ns() { return machine().host->now_ns(); }
 
 uint64_t time_of_day_ns() {
@@ -228,6 +233,7 @@ void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
     m.idle_kinds = 0;
     if (m.video_dirty) touch_video();
     session_before_idle(waiting);
+    if (idle_observer != nullptr && idle_observer(deadline, waiting)) return;
     m.host->idle(deadline, waiting);
 }
 
@@ -245,6 +251,8 @@ void poll(PollKind kind, bool changed) {
     // poll, after the wait that ends at its time.
     session_after_poll();
 }
+
+void set_idle_observer(IdleObserver fn) { idle_observer = fn; }
 
 void activity() { the_machine.active = true; }
 

@@ -143,6 +143,14 @@ void activity();
 using NextEvent = uint64_t (*)(uint64_t now_ns);
 void set_next_event(PollKind kind, NextEvent fn);
 
+// An observer of idle points, for tools that look at the screen or type at
+// them whatever the host (screenshots, scripted tours). Called at each idle
+// point before the host waits, with what the program waits for; it may
+// bring `deadline_ns` forward. Returning true means it gave the PC input, so
+// the host does not wait this time. Kept across power cycles; null removes it.
+using IdleObserver = bool (*)(uint64_t& deadline_ns, unsigned waiting);
+void set_idle_observer(IdleObserver fn);
+
 // ---------------------------------------------------------------- video memory map
 
 // Maps the adapter's video memory of `size` bytes at `linear_base` (B0000h

@@ -62,19 +62,23 @@ std::string ansi_text(const Screen& screen, AnsiColours colours) {
     const pc::DisplayState& d = screen.display;
     if (!d.text) return out;
     for (int row = 0; row < d.rows; ++row) {
-        int last_attr = -1;
+        Look last{};
+        bool first = true;
         for (int col = 0; col < d.cols; ++col) {
             uint16_t cell = screen.cell(row, col);
-            int attr = cell >> 8;
-            if (attr != last_attr) {
-                Look look = look_of(uint8_t(attr), screen.adapter, d.mode, d.blink);
+            Look look = look_of(uint8_t(cell >> 8), screen.adapter, d.mode, d.blink);
+            // Attributes that look the same (on a monochrome display, most
+            // backgrounds) make one run.
+            if (first || look.fg != last.fg || look.bg != last.bg || look.blinks != last.blinks ||
+                look.underline != last.underline) {
                 out += "\x1b[0";
                 append_colour(out, true, look.fg, colours);
                 append_colour(out, false, look.bg, colours);
                 if (look.blinks) out += ";5";
                 if (look.underline) out += ";4";
                 out += 'm';
-                last_attr = attr;
+                last = look;
+                first = false;
             }
             pc::append_utf8(out, pc::cp437_to_unicode(uint8_t(cell)));
         }

@@ -17,10 +17,10 @@ enum class AnsiColours {
 };
 
 // One line per row, every column included. A row starts with SGR 0 and the
-// colours of its first cell; each change of look emits the new colours. A
-// blinking attribute (when the card blinks) adds SGR 5, the monochrome
-// underline SGR 4. Each row ends with SGR 0 and a newline. The cursor is not
-// shown.
+// colours of its first cell; each change of look (not merely of attribute)
+// emits the new colours. A blinking attribute (when the card blinks) adds
+// SGR 5, the monochrome underline SGR 4. Each row ends with SGR 0 and a
+// newline. The cursor is not shown.
 std::string ansi_text(const Screen& screen, AnsiColours colours = AnsiColours::direct);
 
 }  // namespace vyx::render

@@ -1,0 +1,177 @@
+// vyx-shot: runs a program built on VYX headless, types the keys of a key
+// file into it and writes the screenshots the file asks for.
+//
+//   vyx-shot [-o DIR] [-p PREFIX] [-a ADAPTER] [-f FORMATS] [-m] [-t SECONDS]
+//            KEYFILE PROGRAM [ARGUMENTS...]
+//
+// The key file's format is in host/shot_script.h (and README). The program
+// runs with no terminal (VYX_HOST=headless), standard input empty, the
+// machine chosen by -a; its pictures are taken by VYX_SNAPSHOT_SCRIPT.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "host/shot_script.h"
+#include "pc/machine.h"
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: vyx-shot [-o DIR] [-p PREFIX] [-a ADAPTER] [-f FORMATS] [-m] [-t SECONDS]\n"
+                 "                KEYFILE PROGRAM [ARGUMENTS...]\n"
+                 "  -o DIR      where the pictures go (default: the current folder)\n"
+                 "  -p PREFIX   put before every picture's name (letters, digits, '-', '_', '.')\n"
+                 "  -a ADAPTER  mda, cga, ega, vga or mcga (default: vga)\n"
+                 "  -f FORMATS  png, ans, txt, comma-separated (default: png)\n"
+                 "  -m          no mouse driver\n"
+                 "  -t SECONDS  end the program after this long, real time (default: 120)\n");
+}
+
+std::string absolute(const std::string& path) {
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir = ".", prefix, adapter = "vga", formats = "png";
+    bool mouse = true;
+    long limit = 120;
+    int opt;
+    while ((opt = getopt(argc, argv, "+o:p:a:f:mt:h")) != -1) {
+        switch (opt) {
+            case 'o': dir = optarg; break;
+            case 'p': prefix = optarg; break;
+            case 'a': adapter = optarg; break;
+            case 'f': formats = optarg; break;
+            case 'm': mouse = false; break;
+            case 't':
+                limit = std::strtol(optarg, nullptr, 10);
+                if (limit <= 0) {
+                    std::fprintf(stderr, "vyx-shot: -t %s: a number of seconds above 0\n", optarg);
+                    return 2;
+                }
+                break;
+            case 'h': usage(); return 0;
+            default: usage(); return 2;
+        }
+    }
+    if (argc - optind < 2) {
+        usage();
+        return 2;
+    }
+    vyx::pc::Adapter parsed;
+    if (!vyx::pc::parse_adapter(adapter, parsed)) {
+        std::fprintf(stderr, "vyx-shot: -a %s: the adapter is mda, cga, ega, vga or mcga\n", adapter.c_str());
+        return 2;
+    }
+    for (size_t start = 0; start <= formats.size();) {
+        size_t end = formats.find(',', start);
+        if (end == std::string::npos) end = formats.size();
+        std::string f = formats.substr(start, end - start);
+        if (f != "png" && f != "ans" && f != "txt") {
+            std::fprintf(stderr, "vyx-shot: -f %s: the formats are png, ans and txt\n", formats.c_str());
+            return 2;
+        }
+        start = end + 1;
+    }
+
+    // The key file is checked here, so a mistake is reported before the run.
+    std::string keyfile = argv[optind];
+    std::vector<vyx::host::ShotStep> steps;
+    try {
+        steps = vyx::host::read_shot_script(keyfile);
+        if (!prefix.empty()) vyx::host::parse_shot_script("shot " + prefix + "x", "-p");
+    } catch (const vyx::host::ShotScriptError& e) {
+        std::fprintf(stderr, "vyx-shot: %s\n", e.what());
+        return 2;
+    }
+    for (auto& step : steps) step.name = prefix + step.name;
+    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+        std::fprintf(stderr, "vyx-shot: cannot make %s: %s\n", dir.c_str(), std::strerror(errno));
+        return 1;
+    }
+    // Pictures of an earlier run must not pass for this one's.
+    std::string first_format = "." + formats.substr(0, formats.find(','));
+    for (const auto& step : steps)
+        if (step.kind == vyx::host::ShotStep::SHOT)
+            for (const char* ext : {".png", ".ans", ".txt"}) std::remove((dir + "/" + step.name + ext).c_str());
+
+    pid_t child = fork();
+    if (child < 0) {
+        std::perror("vyx-shot: fork");
+        return 1;
+    }
+    if (child == 0) {
+        setenv("VYX_HOST", "headless", 1);
+        setenv("VYX_ADAPTER", adapter.c_str(), 1);
+        setenv("VYX_MOUSE", mouse ? "1" : "0", 1);
+        setenv("VYX_SNAPSHOT", absolute(dir).c_str(), 1);
+        setenv("VYX_SNAPSHOT_SCRIPT", absolute(keyfile).c_str(), 1);
+        setenv("VYX_SNAPSHOT_FORMATS", formats.c_str(), 1);
+        setenv("VYX_SNAPSHOT_PREFIX", prefix.c_str(), 1);
+        // No keys from standard input (the key file types them), and the
+        // program's own output kept apart from the list of pictures.
+        int null = open("/dev/null", O_RDONLY);
+        if (null >= 0) dup2(null, 0);
+        dup2(2, 1);
+        execvp(argv[optind + 1], argv + optind + 1);
+        std::fprintf(stderr, "vyx-shot: cannot run %s: %s\n", argv[optind + 1], std::strerror(errno));
+        _exit(127);
+    }
+    // The program runs until it ends, or the time limit: a tour that does
+    // not end its program must not hang a build.
+    int status = 0;
+    bool timed_out = false;
+    for (long waited_ms = 0;; waited_ms += 10) {
+        pid_t r = waitpid(child, &status, WNOHANG);
+        if (r == child || (r < 0 && errno != EINTR)) break;
+        if (waited_ms >= limit * 1000 && !timed_out) {
+            timed_out = true;
+            kill(child, SIGTERM);
+        }
+        usleep(10'000);
+    }
+    if (timed_out)
+        std::fprintf(stderr, "vyx-shot: %s still ran after %ld s; ended it\n", argv[optind + 1], limit);
+
+    int missing = 0, taken = 0;
+    for (const auto& step : steps) {
+        if (step.kind != vyx::host::ShotStep::SHOT) continue;
+        std::string path = dir + "/" + step.name + first_format;
+        if (exists(path)) {
+            ++taken;
+            std::printf("%s\n", path.c_str());
+        } else {
+            ++missing;
+            std::fprintf(stderr, "vyx-shot: %s:%d: shot %s was not taken (the program ended first)\n",
+                         keyfile.c_str(), step.line, step.name.c_str());
+        }
+    }
+    if (WIFSIGNALED(status)) {
+        std::fprintf(stderr, "vyx-shot: %s ended by signal %d\n", argv[optind + 1], WTERMSIG(status));
+        return 1;
+    }
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (code != 0) std::fprintf(stderr, "vyx-shot: %s ended with status %d\n", argv[optind + 1], code);
+    return missing > 0 || code != 0 ? 1 : 0;
+}
