@@ -91,7 +91,7 @@ TEST_F(ShotTool, EachCardsLook) {
 TEST_F(ShotTool, WaitReachesALoopThatNeverGoesIdle) {
     // The random windows shuffle until a key, checking the keyboard without
     // ever waiting: the picture and the key come from inside those checks.
-    ASSERT_EQ(shoot("key Space d d\nwait 1s\nshot random\nkey x Esc q x\n", "-f txt"), 0) << err_;
+    ASSERT_EQ(shoot("key Space d d\nwait 300ms\nshot random\nkey x Esc q x\n", "-f txt"), 0) << err_;
     std::string random = read_file(shots("random.txt"));
     size_t windows = 0;
     for (size_t at = 0; (at = random.find("Window", at)) != std::string::npos; ++at) ++windows;
