@@ -38,9 +38,10 @@ install(FILES ${PROJECT_BINARY_DIR}/vyxConfig.cmake ${PROJECT_BINARY_DIR}/vyxCon
         DESTINATION ${VYX_CMAKE_DIR})
 
 # ---------------------------------------------------------------- pkg-config
-# The curses libraries as linker flags (-lncursesw -ltinfo).
+# The curses libraries (and the renderer's FreeType and libpng, when built)
+# as linker flags (-lncursesw -ltinfo).
 set(vyx_curses_flags "")
-foreach(lib ${CURSES_LIBRARIES})
+foreach(lib ${CURSES_LIBRARIES} ${VYX_RENDER_LIBRARIES})
   if(lib MATCHES "^-l")
     list(APPEND vyx_curses_flags ${lib})
   elseif(lib MATCHES "/lib([^/]+)\\.(so|a)[.0-9]*$")

@@ -7,7 +7,12 @@
 # the settings choose from. A layer the library comes to need is added here
 # (and its outside dependencies below).
 set(VYX_LIBRARY_PARTS vyx_pc vyx_video vyx_input vyx_window vyx_menu
-    vyx_host_headless vyx_host_terminal vyx_host_default)
+    vyx_host_headless vyx_host_terminal vyx_host_default vyx_host_snapshot)
+# Screenshots by the settings (VYX_SNAPSHOT) need the renderer when the build
+# has it; without it vyx_host_snapshot is a stand-in that says so.
+if(VYX_RENDER)
+  list(APPEND VYX_LIBRARY_PARTS vyx_render)
+endif()
 
 add_library(vyx)
 add_library(vyx::vyx ALIAS vyx)
@@ -28,6 +33,10 @@ target_include_directories(vyx PUBLIC
 # Only the terminal host uses ncursesw; a static libvyx passes it on to the
 # program's link.
 target_link_libraries(vyx PRIVATE vyx::ncursesw)
+# The renderer's FreeType and libpng, passed on the same way.
+if(VYX_RENDER)
+  target_link_libraries(vyx PRIVATE ${VYX_RENDER_LIBRARIES})
+endif()
 
 # The headless session for applications' tests: headers only, no test
 # framework.
