@@ -66,8 +66,8 @@ class Runs {
     // `stride` cells apart.
     void add(int row, int col, int rows, int width, int stride, cell* save_into,
              const cell* restore_from) {
-        runs_[count_++] = {corner_ + static_cast<uint16_t>(row * video.row_bytes + col * 2), rows,
-                           width, stride, save_into, restore_from};
+        const pc::FarPtr at = corner_ + static_cast<uint16_t>(row * video.row_bytes + col * 2);
+        runs_[count_++] = {at, rows, width, stride, save_into, restore_from};
     }
     // The whole of w's rectangle: the screen into `save_into`, then
     // `restore_from` onto the screen; both buffers of w's size.
@@ -117,8 +117,8 @@ const Division& divide(const Window* w) {
     d.open.clear();
     d.open.push_back({w->top, w->bottom, w->left, w->right, nullptr});
     for (Window* q = w->above; q != nullptr && !d.open.empty(); q = q->above) {
-        if (q->left > w->right || q->right < w->left || q->top > w->bottom ||
-            q->bottom < w->top || q->page != w->page || q->hidden != 0)
+        if (q->left > w->right || q->right < w->left || q->top > w->bottom || q->bottom < w->top ||
+            q->page != w->page || q->hidden != 0)
             continue;
         // q, the lowest cover of what is still open, takes its part of it.
         next.clear();
@@ -127,8 +127,10 @@ const Division& divide(const Window* w) {
                 next.push_back(r);
                 continue;
             }
-            const int top = std::max<int>(r.top, q->top), bottom = std::min<int>(r.bottom, q->bottom);
-            const int left = std::max<int>(r.left, q->left), right = std::min<int>(r.right, q->right);
+            const int top = std::max<int>(r.top, q->top),
+                      bottom = std::min<int>(r.bottom, q->bottom);
+            const int left = std::max<int>(r.left, q->left),
+                      right = std::min<int>(r.right, q->right);
             d.covered.push_back({top, bottom, left, right, q});
             if (r.top < top) next.push_back({r.top, top - 1, r.left, r.right, nullptr});
             if (left > r.left) next.push_back({top, bottom, r.left, left - 1, nullptr});

@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         WINDOW* w = newwin(7, 21, top - 1, left - 1);
         wbkgdset(w, ' ' | COLOR_PAIR(pair(fg, bg)) | bold_if_bright(fg));
         werase(w);
-        wattrset(w, static_cast<int>(COLOR_PAIR(pair(frame_fg, frame_bg)) | bold_if_bright(frame_fg)));
+        wattrset(w,
+                 static_cast<int>(COLOR_PAIR(pair(frame_fg, frame_bg)) | bold_if_bright(frame_fg)));
         box(w, 0, 0);
         wattrset(w, static_cast<int>(COLOR_PAIR(pair(fg, bg)) | bold_if_bright(fg)));
         char label[24];

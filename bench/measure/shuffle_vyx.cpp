@@ -45,7 +45,8 @@ void marker(int tty, const char* what) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]\n");
+    std::fprintf(stderr,
+                 "usage: measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]\n");
     return 2;
 }
 

@@ -125,7 +125,8 @@ TEST_F(Primitives, ExchangedBlocksSaveTheScreenThenDrawTheirBuffers) {
     detail::vm_exchange_runs(runs, 4);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 5; ++c) {
-            EXPECT_EQ(saved[static_cast<size_t>(r * 5 + c)], before[static_cast<size_t>(r * 5 + c)]);
+            EXPECT_EQ(saved[static_cast<size_t>(r * 5 + c)],
+                      before[static_cast<size_t>(r * 5 + c)]);
             EXPECT_EQ(cell_of(4 + r, 10 + c), drawn[static_cast<size_t>(r * 8 + c)]);
         }
     EXPECT_EQ(row_text(9, 1, 3), "ijk");
