@@ -12,7 +12,7 @@ SHARED_BUILD ?= build-shared
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-clang test-install bench pictures clean fuzz
+.PHONY: all deps build run test test-normal test-asan test-clang test-install docs bench pictures clean fuzz
 
 all: build
 
@@ -52,6 +52,12 @@ test-install: test-normal
 	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(SHARED_BUILD) -j $(JOBS)
 	JOBS=$(JOBS) tests/install/run.sh $(BUILD) $(SHARED_BUILD)
+
+# The API reference (HTML and manual pages) in $(BUILD)/docs; fails on an
+# undocumented public declaration.
+docs: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(BUILD) --target docs
 
 # Each fuzz target for a few seconds (clang's libFuzzer, in a build of its
 # own); longer: make fuzz FUZZ_SECONDS=600

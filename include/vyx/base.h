@@ -1,4 +1,5 @@
-/* What every VYX header shares: how one declaration serves C and C++, the
+/** @file
+ * What every VYX header shares: how one declaration serves C and C++, the
  * screen cell, and the far address of the emulated PC.
  *
  * Each public record and operation is declared once, in headers that compile
@@ -14,9 +15,11 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
+/** Opens the declarations of a header: namespace vyx in C++, nothing in C. */
 #define VYX_BEGIN namespace vyx {
+/** Closes what VYX_BEGIN opened. */
 #define VYX_END }
-/* A helper defined in the header, usable in constant expressions in C++. */
+/** A helper defined in the header, usable in constant expressions in C++. */
 #define VYX_INLINE constexpr inline
 #else
 #define VYX_BEGIN
@@ -24,13 +27,22 @@
 #define VYX_INLINE static inline
 #endif
 
-/* The link name of a public operation or variable: vyx_ and its own name. */
+/** The link name of a public operation or variable: vyx_ and its own name. */
 #define VYX_LINK(name) __asm__("vyx_" #name)
 
-/* printf-style checking of a format argument and the arguments after it. */
+/** printf-style checking of a format argument and the arguments after it. */
 #define VYX_PRINTF(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))
 
 #ifdef __cplusplus
+/** The VYX library: every public record, constant and operation. */
+namespace vyx {
+/** The emulated PC underneath the library. */
+namespace pc {}
+/** The headless session for tests (vyx/testing.h). */
+namespace testing {}
+/** The hosts that show the emulated PC (vyx/testing.h reaches the headless one). */
+namespace host {}
+}  // namespace vyx
 namespace vyx::pc {
 #endif
 

@@ -1,4 +1,5 @@
-/* The four menu kinds: tmenu and lmenu (a bar of items in pages), popup
+/** @file
+ * The four menu kinds: tmenu and lmenu (a bar of items in pages), popup
  * menus and pick lists. Each menu record belongs to the application and
  * begins with the same seventeen fields. */
 #ifndef VYX_MENU_H
@@ -102,24 +103,49 @@ typedef struct PickList {
     int pick;                 /**< index of the highlighted pick */
 } PickList;
 
+/** Opens and draws the bar menu `m` (its page and highlighted item as the record holds them) and
+ * stores its window in m->win. The window, or null. */
 Window* tmenu_open(BarMenu* m) VYX_LINK(tmenu_open);
+/** Runs the bar menu opened by tmenu_open: hotkeys (any case), the cursor keys across items and
+ * pages, and the mouse. The chosen item's hotkey as stored. */
 int tmenu(BarMenu* m) VYX_LINK(tmenu);
+/** Redraws the current page of `m` with its highlight. */
 void tmenu_draw(BarMenu* m) VYX_LINK(tmenu_draw);
+/** Moves the highlight of `m` from item `old_item` to item m->item. */
 void tmenu_mark(BarMenu* m, int old_item) VYX_LINK(tmenu_mark);
 
+/** Opens and draws the bar menu `m` as tmenu_open does, with the info line of the highlighted item.
+ * The window, or null. */
 Window* lmenu_open(BarMenu* m) VYX_LINK(lmenu_open);
+/** Runs the bar menu opened by lmenu_open as tmenu does. The chosen item's hotkey, or 27 for Esc or
+ * the right button. */
 int lmenu(BarMenu* m) VYX_LINK(lmenu);
+/** tmenu_draw with the info line. */
 void lmenu_draw(BarMenu* m) VYX_LINK(lmenu_draw);
+/** tmenu_mark with the info line. */
 void lmenu_mark(BarMenu* m, int old_item) VYX_LINK(lmenu_mark);
 
+/** Opens and draws the popup menu `m`, the bar on item m->item, and stores its window in m->win.
+ * The window, or null. */
 Window* popup_open(PopupMenu* m) VYX_LINK(popup_open);
+/** Runs the popup menu opened by popup_open. The chosen item's hotkey; 27 for Esc or the right
+ * button; KEY_LEFT or KEY_RIGHT for those arrow keys. */
 int popup(PopupMenu* m) VYX_LINK(popup);
+/** Moves the bar of `m` to item `n` and sets m->item; returns `n`. */
 int popup_mark(PopupMenu* m, int n) VYX_LINK(popup_mark);
 
+/** Opens and draws the pick list `m` and stores its window in m->win. The window, or null. */
 Window* picklist_open(PickList* m) VYX_LINK(picklist_open);
+/** Runs the pick list opened by picklist_open. The index of the chosen pick, or -1 for Esc or the
+ * right button. */
 int picklist(PickList* m) VYX_LINK(picklist);
+/** Moves the bar one pick down, or one window page when `by_page` is nonzero and a page step is
+ * possible. */
 void picklist_down(PickList* m, int by_page) VYX_LINK(picklist_down);
+/** Moves the bar one pick up, or one window page when `by_page` is nonzero and a page step is
+ * possible. */
 void picklist_up(PickList* m, int by_page) VYX_LINK(picklist_up);
+/** Acts on a left click at screen cell (`row`, `col`): the index of the pick it chose, or -1. */
 int picklist_click(int row, int col, PickList* m) VYX_LINK(picklist_click);
 
 VYX_END

@@ -1,4 +1,5 @@
-/* The headless session for tests of programs built on VYX (C++ only).
+/** @file
+ * The headless session for tests of programs built on VYX (C++ only).
  *
  * A Session powers on an emulated PC with the headless host: a virtual clock
  * (a 30-second wait takes microseconds), no terminal, and input from a script

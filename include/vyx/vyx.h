@@ -1,4 +1,5 @@
-/* The VYX library as a program includes it, in C or in C++: every layer. */
+/** @file
+ * The VYX library as a program includes it, in C or in C++: every layer. */
 #ifndef VYX_VYX_H
 #define VYX_VYX_H
 

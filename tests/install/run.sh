@@ -99,6 +99,8 @@ for build in "$@"; do
   [ "$(pkg-config --modversion vyx)" = "$(sed -n 's/.*VYX_VERSION "\(.*\)".*/\1/p' "$prefix/include/vyx/version.h")" ] ||
     fail "vyx.pc and vyx/version.h give different versions"
   [ -f "$prefix/share/doc/vyx/LICENSE" ] || fail "the license is not installed"
+  [ -f "$prefix/share/man/man3/window.h.3" ] && [ -f "$prefix/share/doc/vyx/html/index.html" ] ||
+    fail "the API reference is not installed"
 
   check_headers "$prefix"
 

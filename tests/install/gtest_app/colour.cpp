@@ -1,5 +1,4 @@
-#include "colour.h"
-
+// colour.cpp: the application asks for a colour in a popup menu.
 #include <vyx/vyx.h>
 
 int choose_colour() {
