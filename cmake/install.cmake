@@ -15,6 +15,11 @@ install(FILES ${vyx_public_headers} ${PROJECT_BINARY_DIR}/include/vyx/version.h
 # added here; the install-tree test fails until it is.
 set(VYX_TESTING_SUPPORT_HEADERS pc/cp437.h pc/machine.h pc/memory.h pc/regs.h
     host/headless.h host/screen.h)
+# The renderer's headers, for screenshots in tests (render/screenshot.h).
+if(VYX_RENDER)
+  list(APPEND VYX_TESTING_SUPPORT_HEADERS pc/video_bios.h render/render.h render/png.h
+       render/text.h render/screenshot.h)
+endif()
 foreach(header ${VYX_TESTING_SUPPORT_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}

@@ -4,6 +4,15 @@
 
 int choose_colour();
 
+// A build with the renderer installs its headers beside the session's.
+#if __has_include("render/screenshot.h")
+#include <cstdio>
+
+#include "render/png.h"
+#include "render/screenshot.h"
+#define HAVE_SCREENSHOTS 1
+#endif
+
 constexpr uint16_t DOWN = 0x5000, ENTER = 0x1C0D, ESC = 0x011B;  // BIOS key words
 
 TEST(ColourMenu, DownAndEnterChooseGreen) {
@@ -37,3 +46,21 @@ TEST(ColourMenu, WaitingWithNoKeysLeftIsAClearError) {
     session->keys({DOWN});
     EXPECT_THROW(choose_colour(), vyx::host::ScriptExhausted);
 }
+
+#ifdef HAVE_SCREENSHOTS
+TEST(ColourMenu, ScreenshotOfTheOpenMenu) {
+    vyx::testing::Session session(vyx::testing::machine(vyx::pc::Adapter::VGA));
+    const std::string path = ::testing::TempDir() + "colour_menu.png";
+    session->on_idle([&](vyx::host::Headless& h) {
+        if (vyx::host::char_at(6, 36) != 'R' || !h.script_done()) return;
+        vyx::render::save_screenshot(path);
+        h.key(ESC);
+    });
+    EXPECT_EQ(choose_colour(), 0);
+    vyx::render::Image shot = vyx::render::read_png(path);
+    EXPECT_EQ(shot.width, 720);
+    EXPECT_EQ(shot.height, 400);
+    EXPECT_EQ(shot.pixel(31 * 9, 5 * 16), 0xAAAAAAu);  // the bar's grey, row 6 column 32
+    std::remove(path.c_str());
+}
+#endif
