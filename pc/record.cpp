@@ -87,18 +87,19 @@ void deliver(const InputEvent& e) {
 }
 
 constexpr unsigned INPUT_POLLS = POLL_KEYBOARD | POLL_MOUSE;
-// A busy event whose polls the replay does not reach arrives this late.
-constexpr uint64_t BUSY_LATEST_NS = NS_PER_SECOND;
+// An event whose moment the replay does not come to (its program took
+// another way) arrives this long after its time, wherever the program is.
+constexpr uint64_t LATEST_NS = NS_PER_SECOND;
 
 // Due at the end of the poll under way (see Moment).
 bool due(const InputEvent& e) {
     const uint64_t now = now_ns();
+    if (now >= e.at_ns + LATEST_NS) return true;
     switch (e.moment) {
         case Moment::ANY: return now >= e.at_ns;
         case Moment::INPUT: return (session.wait_kinds & INPUT_POLLS) != 0 && now >= e.at_ns;
         case Moment::CLOCK: return session.wait_kinds != 0 && now >= e.at_ns;
-        case Moment::BUSY:
-            return session.polls - session.last_wait_poll >= e.busy_polls || now >= e.at_ns + BUSY_LATEST_NS;
+        case Moment::BUSY: return session.polls - session.last_wait_poll >= e.busy_polls;
     }
     return true;
 }
@@ -241,8 +242,8 @@ uint64_t session_next_input_ns(unsigned waiting) {
     switch (e.moment) {
         case Moment::ANY:
         case Moment::CLOCK: return e.at_ns;
-        case Moment::INPUT: return (waiting & INPUT_POLLS) != 0 ? e.at_ns : NEVER;
-        case Moment::BUSY: return e.at_ns + BUSY_LATEST_NS;
+        case Moment::INPUT: return (waiting & INPUT_POLLS) != 0 ? e.at_ns : e.at_ns + LATEST_NS;
+        case Moment::BUSY: return e.at_ns + LATEST_NS;
     }
     return NEVER;
 }

@@ -67,9 +67,11 @@ enum class InputKind {
 //   BUSY   it ran without waiting: delivered `busy_polls` polls after the
 //          program's last wait (its looks at the keyboard, mouse, tick count
 //          and timer), with the clock moved on to the recorded time if it
-//          is behind; a second past the time at the latest;
+//          is behind;
 //   ANY    not known (a recording written by hand): delivered at the first
 //          poll at or after its time.
+// An event whose moment never comes (the replayed program took another way)
+// is delivered a second after its time, wherever the program is.
 enum class Moment { ANY, INPUT, CLOCK, BUSY };
 
 struct InputEvent {

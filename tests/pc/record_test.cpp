@@ -342,3 +342,18 @@ TEST(Replay, InputThatCameWhileTheProgramWaitedForItWaitsForItsWait) {
 
 }  // namespace
 }  // namespace vyx
+
+namespace vyx {
+namespace {
+
+TEST(Replay, AnEventWhoseMomentNeverComesArrivesASecondAfterItsTime) {
+    // Recorded while the program waited for a key; replayed, it never waits.
+    pc::replay_next_session(parse(with_header("0.2 input key 1E61\n")));
+    testing::Session s;
+    while (!key_ready_while_busy()) ASSERT_LT(pc::now_ns(), 2 * pc::NS_PER_SECOND);
+    EXPECT_GE(pc::now_ns(), 1200 * MS);
+    EXPECT_LT(pc::now_ns(), 1201 * MS);
+}
+
+}  // namespace
+}  // namespace vyx
