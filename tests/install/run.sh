@@ -4,7 +4,8 @@
 #   - a C program (compiled as C99 by cc, flags from pkg-config) and
 #   - a C++ program (CMake, find_package(vyx))
 # open windows, run menus from the keys on their standard input under the
-# headless host and check the screen;
+# headless host and check the screen, and their printf and std::cout land on
+# the emulated screen in a terminal and in the file when redirected;
 #   - an application's GoogleTest test uses vyx::testing;
 #   - every public header compiles on its own, as C and as C++;
 #   - the installed vyx_demo, started in an empty folder of a real terminal,
@@ -55,6 +56,35 @@ check_headers() {
     cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -fsyntax-only "$work/one.c" ||
       fail "vyx/$name does not compile on its own as C"
   done
+}
+
+# check_stdout NAME PROGRAM EXPECTED: the program's standard output, once in a
+# terminal (the program checks its own screen and reports to a file) and
+# once redirected to a file, which must hold EXPECTED byte for byte.
+check_stdout() {
+  local name=$1 program=$2 expected=$3 report="$work/report-$(basename "$2")"
+  rm -f "$report"
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "env TERM=xterm-256color $program $report; sleep 30"
+  for _ in $(seq 100); do
+    [ -s "$report" ] && break
+    sleep 0.1
+  done
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  if [ "$(cat "$report" 2>/dev/null)" = ok ]; then
+    echo "  $name on the emulated screen: at the cursor, in order, caught by con_hook"
+  else
+    cat "$report" >&2 2>/dev/null || true
+    fail "$name: standard output on the emulated screen"
+  fi
+  printf "$expected" >"$work/expected"
+  if VYX_HOST=headless "$program" "$work/report-redirected" >"$work/stdout" &&
+     cmp -s "$work/expected" "$work/stdout"; then
+    echo "  $name redirected: the file holds the bytes as written"
+  else
+    od -c "$work/stdout" | head >&2
+    fail "$name: redirected standard output"
+  fi
 }
 
 check_demo() {
@@ -108,10 +138,19 @@ for build in "$@"; do
   cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/menu_check.c" -o "$work/c-$kind" \
     $(pkg-config --cflags --libs vyx) || fail "the C program does not build with pkg-config"
   [ -x "$work/c-$kind" ] && run_with_keys "C program" '\0P\0P\n' "$work/c-$kind"
+  # shellcheck disable=SC2046
+  if cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/stdout_check.c" \
+       -o "$work/c-stdout-$kind" $(pkg-config --cflags --libs vyx); then
+    check_stdout "C printf, puts, putchar, fputs" "$work/c-stdout-$kind" \
+      'AAAABB\nline\ncfputs\ncaught 42after\n'
+  else
+    fail "the C standard output program does not build"
+  fi
 
   if cmake -S "$here/cxx_program" -B "$work/cxx-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
      cmake --build "$work/cxx-$kind" -j "$jobs" >/dev/null; then
     run_with_keys "C++ program" '\0M\n\0P\0P\n' "$work/cxx-$kind/menu_check"
+    check_stdout "C++ std::cout" "$work/cxx-$kind/stdout_check" 'AAAABB\nmixed 7\ncaught 42after\n'
   else
     fail "the C++ program does not build with find_package(vyx)"
   fi
