@@ -40,16 +40,18 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# The normal test build with clang (no benchmarks: the gcc build has them).
+# The normal test build with clang: its warnings and the tests; no benchmarks
+# (the gcc build has them), and neither optimised nor with debug information,
+# which cuts its compile time.
 test-clang: deps
-	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DVYX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The normal build installed as it is, and a shared-library build of the
 # library and demo alone, each used from outside the tree.
 test-install: test-normal
-	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF -DVYX_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(SHARED_BUILD) -j $(JOBS)
 	JOBS=$(JOBS) tests/install/run.sh $(BUILD) $(SHARED_BUILD)
 
