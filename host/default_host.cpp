@@ -1,7 +1,8 @@
 // The host a program gets when it simply uses the library: the terminal host
-// when there is a controlling terminal, headless otherwise, and the machine
-// the platform settings describe. The settings are environment variables:
-//   VYX_HOST     terminal | headless   (default: terminal when there is one)
+// when there is a controlling terminal, else the window host when there is a
+// display, headless otherwise, and the machine the platform settings
+// describe. The settings are environment variables:
+//   VYX_HOST     terminal | window | headless   (default: as above)
 //   VYX_ADAPTER  mda | cga | ega | vga | mcga   (default: vga)
 //   VYX_MOUSE    1 | 0   (default: 1, a mouse driver is installed)
 //   VYX_RECORD   FILE    records the session's input (pc/record.h)
@@ -26,6 +27,7 @@
 #include "host/snapshot.h"
 #include "host/terminal/streams.h"
 #include "host/terminal/terminal.h"
+#include "host/window/window.h"
 #include "pc/record.h"
 
 namespace vyx::pc {
@@ -161,6 +163,7 @@ void read_frames_setting() {
 
 Host& default_host(Config& config) {
     static std::unique_ptr<host::Terminal> terminal;
+    static std::unique_ptr<Host> window;
     static ProgramHeadless headless;
     read_machine_settings(config);
     read_replay_setting(config);
@@ -169,16 +172,29 @@ Host& default_host(Config& config) {
     host::start_snapshots();
 
     const char* choice = setting("VYX_HOST");
-    bool want_terminal = true;
-    if (choice != nullptr && std::strcmp(choice, "headless") == 0)
-        want_terminal = false;
+    bool want_window = false;
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0) return headless;
+    if (choice != nullptr && std::strcmp(choice, "window") == 0)
+        want_window = true;
     else if (choice != nullptr && std::strcmp(choice, "terminal") != 0)
         std::fprintf(stderr,
-                     "vyx: VYX_HOST=%s is not terminal or headless; choosing by the terminal\n",
+                     "vyx: VYX_HOST=%s is not terminal, window or headless; choosing by the "
+                     "terminal\n",
                      shown(choice).c_str());
-    if (!want_terminal) return headless;
+    std::string why;
+    if (want_window) {
+        if (!window) window = host::open_window(why);
+        if (window) return *window;
+        std::fprintf(stderr, "vyx: VYX_HOST=window, but %s; running in the terminal\n",
+                     shown(why.c_str()).c_str());
+    }
     if (!terminal) terminal = host::Terminal::open();
     if (terminal) return *terminal;
+    // With no terminal, a display shows the program in a window.
+    if (choice == nullptr && host::display_named()) {
+        if (!window) window = host::open_window(why);
+        if (window) return *window;
+    }
     if (choice != nullptr)
         std::fprintf(stderr, "vyx: no usable terminal (is TERM set?); running headless\n");
     return headless;
