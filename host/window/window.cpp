@@ -1,0 +1,624 @@
+#include "host/window/window.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "host/terminal/streams.h"
+#include "host/window/keyboard.h"
+#include "host/window/layout.h"
+#include "pc/devices.h"
+#include "pc/video_bios.h"
+#include "render/render.h"
+
+namespace vyx::host {
+
+namespace {
+
+uint64_t monotonic_ns() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * pc::NS_PER_SECOND + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+const char* setting(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != 0 ? v : nullptr;
+}
+
+// ---------------------------------------------------------------- signals
+
+// A signal that ends the program (INT from the terminal that started it,
+// TERM, HUP) leaves a note and a byte in a pipe; a small thread turns the
+// byte into an SDL event, which wakes the host wherever it waits for events.
+namespace signals {
+
+constexpr int ENDING[] = {SIGINT, SIGTERM, SIGHUP};
+volatile sig_atomic_t exit_signal = 0;
+int wake_pipe[2] = {-1, -1};
+struct sigaction previous[std::size(ENDING)];
+std::mutex sdl_lock;  // held while SDL may not take events (starting, stopping)
+bool sdl_running = false;
+Uint32 wake_event = 0;
+
+void on_ending(int sig) {
+    const int saved_errno = errno;
+    if (exit_signal == 0) exit_signal = sig;
+    if (wake_pipe[1] >= 0) {
+        const char byte = 1;
+        ssize_t ignored = ::write(wake_pipe[1], &byte, 1);
+        (void)ignored;
+    }
+    errno = saved_errno;
+}
+
+void wake_thread(int read_fd) {
+    char byte = 0;
+    for (;;) {
+        ssize_t n = ::read(read_fd, &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        std::lock_guard<std::mutex> hold(sdl_lock);
+        if (!sdl_running) continue;
+        SDL_Event e{};
+        e.type = wake_event;
+        SDL_PushEvent(&e);
+    }
+    ::close(read_fd);
+}
+
+void install() {
+    if (wake_pipe[1] >= 0) return;
+    if (pipe2(wake_pipe, O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    if (wake_pipe[0] >= 0) std::thread(wake_thread, wake_pipe[0]).detach();
+    exit_signal = 0;
+    for (size_t i = 0; i < std::size(ENDING); ++i) {
+        struct sigaction sa;
+        std::memset(&sa, 0, sizeof sa);
+        sa.sa_handler = on_ending;
+        sigemptyset(&sa.sa_mask);
+        sigaction(ENDING[i], &sa, &previous[i]);
+    }
+}
+
+void uninstall() {
+    if (wake_pipe[1] < 0) return;
+    for (size_t i = 0; i < std::size(ENDING); ++i) sigaction(ENDING[i], &previous[i], nullptr);
+    // The thread sees the end of the pipe and ends.
+    ::close(wake_pipe[1]);
+    wake_pipe[1] = -1;
+}
+
+int take() {
+    int sig = exit_signal;
+    exit_signal = 0;
+    return sig;
+}
+
+}  // namespace signals
+
+// ---------------------------------------------------------------- what the card shows
+
+bool same_display(const pc::DisplayState& a, const pc::DisplayState& b) {
+    return a.text == b.text && a.mode == b.mode && a.rows == b.rows && a.cols == b.cols &&
+           a.page == b.page && a.start == b.start && a.char_height == b.char_height &&
+           a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col &&
+           a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
+           a.cursor_visible == b.cursor_visible && a.blink == b.blink;
+}
+
+bool same_screen(const render::Screen& a, const render::Screen& b) {
+    return a.adapter == b.adapter && same_display(a.display, b.display) && a.cells == b.cells;
+}
+
+// Whether the picture of `s` changes with the card's blink: a cursor drawn,
+// or characters with attribute bit 7 while it means blink.
+bool blinks(const render::Screen& s) {
+    if (!s.display.text) return false;
+    if (s.display.cursor_visible) return true;
+    if (!s.display.blink) return false;
+    return std::any_of(s.cells.begin(), s.cells.end(), [](uint16_t c) { return (c & 0x8000) != 0; });
+}
+
+bool same_phases(const render::Phases& a, const render::Phases& b) {
+    return a.blink_on == b.blink_on && a.cursor_on == b.cursor_on;
+}
+
+// The first moment after `now` at which the card's blink phases change. The
+// card's periods are many milliseconds long; the step finds the change to
+// within a millisecond's tenth.
+uint64_t next_phase_change(uint64_t now, pc::Adapter adapter) {
+    constexpr uint64_t STEP = 2'000'000, LIMIT = 2 * pc::NS_PER_SECOND;
+    const render::Phases at_now = render::phases_at(now, adapter);
+    uint64_t lo = now, hi = now;
+    while (hi - now < LIMIT) {
+        hi += STEP;
+        if (!same_phases(render::phases_at(hi, adapter), at_now)) break;
+        lo = hi;
+    }
+    while (hi - lo > 100'000) {
+        uint64_t mid = lo + (hi - lo) / 2;
+        (same_phases(render::phases_at(mid, adapter), at_now) ? lo : hi) = mid;
+    }
+    return hi;
+}
+
+std::string program_name() {
+    char buf[256] = {};
+    int fd = ::open("/proc/self/comm", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ssize_t n = ::read(fd, buf, sizeof buf - 1);
+        ::close(fd);
+        if (n > 0) {
+            std::string name(buf, static_cast<size_t>(n));
+            while (!name.empty() && (name.back() == '\n' || name.back() == ' ')) name.pop_back();
+            if (!name.empty()) return name;
+        }
+    }
+    return "vyx";
+}
+
+std::string upper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    return s;
+}
+
+// ---------------------------------------------------------------- the host
+
+class Window : public pc::Host {
+  public:
+    // A quick click's release waits this long at most for the program to
+    // look at the mouse after the press.
+    static constexpr uint64_t RELEASE_HOLD_NS = 100'000'000;
+    static constexpr size_t KEY_QUEUE_MAX = 4096;
+
+    Window() : clock_origin_(monotonic_ns()) {
+        if (const char* a = setting("VYX_WINDOW_ASPECT"))
+            aspect_ = std::strcmp(a, "4:3") == 0 ? Aspect::CRT : Aspect::SQUARE;
+        if (const char* s = setting("VYX_WINDOW_SCALE")) requested_scale_ = std::max(0, std::atoi(s));
+    }
+    ~Window() override { stop(); }
+
+    uint64_t now_ns() override { return monotonic_ns() - clock_origin_; }
+
+    void powered_on() override {
+        if (!window_) start();
+        attach_streams();
+    }
+
+    void on_poll() override {
+        if (!window_) return;
+        if (signals::exit_signal != 0) handle_signals();
+        const uint64_t now = now_ns();
+        if (now >= next_frame_) frame(now);
+    }
+
+    void present() override {
+        if (!window_) return;
+        draw(now_ns(), false);
+    }
+
+    void idle(uint64_t deadline_ns, unsigned waiting) override;
+
+    [[noreturn]] void exit(int status) override {
+        stop();
+        std::exit(status);
+    }
+
+    void shutdown() override {
+        if (!window_) return;
+        stop();
+        // What the program wrote to the console and still shows stays in
+        // the terminal that started it.
+        if (isatty(1)) {
+            const std::string& text = pc::console_since_clear();
+            write_fully(1, text.data(), text.size());
+        }
+    }
+
+  private:
+    struct MouseEvent {
+        int row = 0, col = 0;
+        int button = -1;  // -1: a move
+        bool down = false;
+        bool on_picture = false;
+    };
+
+    void start();
+    void stop();
+    void attach_streams();
+    void handle_signals();
+    void end_program(int status) {
+        if (exiting_) return;
+        exiting_ = true;
+        pc::program_exit(status);
+    }
+
+    // Takes every event waiting; true when input reached the PC.
+    bool pump();
+    void handle(const SDL_Event& e);
+    bool deliver_keys();
+    bool deliver_mouse();
+    void frame(uint64_t now);
+    // Draws when what the card shows (or the window) changed; `force` draws anyway.
+    void draw(uint64_t now, bool force);
+    void relayout();
+    void update_pointer();
+    uint64_t wake_time(uint64_t deadline_ns) const;
+
+    uint64_t clock_origin_;
+    uint64_t frame_ns_ = pc::NS_PER_SECOND / 60;
+    uint64_t next_frame_ = 0;
+    Aspect aspect_ = Aspect::SQUARE;
+    int requested_scale_ = 0;
+    bool exiting_ = false;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int texture_w_ = 0, texture_h_ = 0;
+    Layout layout_;
+    bool layout_dirty_ = true;
+    bool pointer_hidden_ = false;
+
+    render::Screen shown_;
+    render::Phases shown_phases_;
+    render::Image image_;
+    bool shown_blinks_ = false;
+    uint64_t next_blink_ = pc::NEVER;
+
+    PcKeyboard keyboard_;
+    std::deque<uint16_t> key_queue_;
+    std::deque<MouseEvent> mouse_queue_;
+    unsigned buttons_down_ = 0;
+    bool mouse_looked_at_ = false;
+    uint64_t press_time_ = 0;
+};
+
+// ---------------------------------------------------------------- start and stop
+
+void Window::start() {
+    const std::string title = program_name() + " \u2014 " + upper(pc::adapter_name(pc::config().adapter));
+    render::Screen first = render::capture();
+    render::Geometry g = render::geometry(first);
+    const int image_w = std::max(g.width, 1), image_h = std::max(g.height, 1);
+
+    SDL_DisplayMode mode{};
+    int scale = requested_scale_;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        frame_ns_ = pc::NS_PER_SECOND / static_cast<uint64_t>(mode.refresh_rate);
+    if (scale <= 0) {
+        SDL_Rect usable{0, 0, 1024, 768};
+        SDL_GetDisplayUsableBounds(0, &usable);
+        // Room for the window's frame and the desktop's panels.
+        scale = largest_scale(usable.w * 9 / 10, usable.h * 9 / 10, image_w, image_h, aspect_);
+    }
+    int w = 0, h = 0;
+    scaled_size(image_w, image_h, scale, aspect_, w, h);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return;
+    }
+    SDL_SetWindowMinimumSize(window_, std::min(image_w, 320), std::min(image_h, 200));
+    SDL_StopTextInput();
+    {
+        std::lock_guard<std::mutex> hold(signals::sdl_lock);
+        signals::sdl_running = true;
+    }
+    signals::install();
+    exiting_ = false;
+    layout_dirty_ = true;
+    next_frame_ = 0;
+    shown_ = render::Screen{};
+    draw(now_ns(), true);
+}
+
+void Window::stop() {
+    if (window_ == nullptr) return;
+    signals::uninstall();
+    {
+        std::lock_guard<std::mutex> hold(signals::sdl_lock);
+        signals::sdl_running = false;
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::attach_streams() {
+    // Standard input from a file, a pipe or a socket is the program's key
+    // source; a terminal, /dev/null (what a desktop starts programs with) or
+    // nothing leaves the console's. A read that waits for a pipe still takes
+    // the window's events and signals.
+    struct stat st {};
+    if (fstat(0, &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)))
+        stdin_from_fd0_if_redirected([this] {
+            if (!window_) return;
+            handle_signals();
+            frame(now_ns());
+        });
+    // A file or a pipe receives exactly what the program wrote; otherwise
+    // (a terminal, nothing, a log) it shows on the emulated screen as under DOS.
+    if (fstat(1, &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)))
+        stdout_to_fd1();
+    else
+        pc::stdout_to_console();
+}
+
+void Window::handle_signals() {
+    // Ctrl-C in the terminal that started the program ends it as Ctrl-C in
+    // the window does.
+    if (int sig = signals::take()) end_program(128 + sig);
+}
+
+// ---------------------------------------------------------------- frames
+
+void Window::frame(uint64_t now) {
+    next_frame_ = now + frame_ns_;
+    pump();
+    deliver_keys();
+    deliver_mouse();
+    draw(now, false);
+}
+
+void Window::relayout() {
+    int ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    layout_ = fit(ww, wh, image_.width, image_.height, aspect_);
+    layout_dirty_ = false;
+}
+
+void Window::draw(uint64_t now, bool force) {
+    render::Screen screen = render::capture();
+    const render::Phases phases = render::phases_at(now, screen.adapter);
+    const bool same = same_screen(screen, shown_);
+    const bool screen_blinks = same ? shown_blinks_ : blinks(screen);
+    if (!force && !layout_dirty_ && same && (!screen_blinks || same_phases(phases, shown_phases_)))
+        return;
+    const int old_w = image_.width, old_h = image_.height;
+    try {
+        render::render(screen, phases, image_);
+    } catch (const render::FontError&) {
+        image_ = render::Image{};
+    }
+    shown_ = std::move(screen);
+    shown_phases_ = phases;
+    shown_blinks_ = screen_blinks;
+    next_blink_ = shown_blinks_ ? next_phase_change(now, shown_.adapter) : pc::NEVER;
+
+    if (image_.width != old_w || image_.height != old_h) {
+        // A new mode or font: the window takes the new picture's size at the
+        // factor it shows now (unless the window fills the screen).
+        if (old_w > 0 && image_.width > 0 &&
+            !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
+            int w = 0, h = 0;
+            scaled_size(image_.width, image_.height, layout_.scale, aspect_, w, h);
+            SDL_SetWindowSize(window_, w, h);
+        }
+        layout_dirty_ = true;
+    }
+    if (layout_dirty_) relayout();
+
+    if (image_.width > 0 && (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height)) {
+        if (texture_) SDL_DestroyTexture(texture_);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                     image_.width, image_.height);
+        texture_w_ = image_.width;
+        texture_h_ = image_.height;
+    }
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_ && image_.width > 0) {
+        SDL_UpdateTexture(texture_, nullptr, image_.rgb.data(), image_.width * 3);
+        SDL_Rect dst{layout_.image.x, layout_.image.y, layout_.image.w, layout_.image.h};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    }
+    SDL_RenderPresent(renderer_);
+    update_pointer();
+}
+
+// The desktop's pointer is hidden over the picture while the mouse driver
+// draws its own cursor there, so only one shows.
+void Window::update_pointer() {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const bool over = (SDL_GetWindowFlags(window_) & SDL_WINDOW_MOUSE_FOCUS) &&
+                      layout_.image.contains(x, y);
+    const bool hide = over && pc::mouse_installed() && pc::mouse_cursor_visible();
+    if (hide == pointer_hidden_) return;
+    pointer_hidden_ = hide;
+    SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+}
+
+// ---------------------------------------------------------------- idle
+
+uint64_t Window::wake_time(uint64_t deadline_ns) const {
+    uint64_t wake = std::min(deadline_ns, next_blink_);
+    if (!mouse_queue_.empty()) wake = std::min(wake, press_time_ + RELEASE_HOLD_NS);
+    return wake;
+}
+
+void Window::idle(uint64_t deadline_ns, unsigned waiting) {
+    if (!window_) {
+        if (deadline_ns == pc::NEVER) pc::program_exit(1);
+        return;
+    }
+    handle_signals();
+    if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
+    if (deliver_keys() || deliver_mouse()) return;
+    draw(now_ns(), false);
+    for (;;) {
+        if (pump()) return;
+        handle_signals();
+        uint64_t now = now_ns();
+        if (now >= deadline_ns) return;
+        if (now >= next_blink_) draw(now, false);
+        if (deliver_mouse()) return;
+        const uint64_t wake = wake_time(deadline_ns);
+        SDL_Event e;
+        int got = 0;
+        if (wake == pc::NEVER) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            // Milliseconds, rounded up so the wait does not end just short.
+            const uint64_t ms = wake > now ? (wake - now + 999'999) / 1'000'000 : 0;
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::min<uint64_t>(ms, 1'000'000)));
+        }
+        if (got) handle(e);
+        if (deliver_keys() || deliver_mouse()) return;
+    }
+}
+
+// ---------------------------------------------------------------- input
+
+bool Window::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    const bool keys = deliver_keys();
+    return deliver_mouse() || keys;
+}
+
+void Window::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            // Closing the window ends the program as Ctrl-C does.
+            end_program(128 + SIGINT);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) end_program(128 + SIGINT);
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                layout_dirty_ = true;
+                draw(now_ns(), true);
+            }
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) update_pointer();
+            break;
+        case SDL_KEYDOWN: {
+            const PcKeystroke k = keyboard_.key_down(e.key.keysym.scancode, e.key.keysym.mod);
+            if (k.kind == PcKeystroke::Kind::BREAK) end_program(128 + SIGINT);
+            if (k.kind != PcKeystroke::Kind::KEY) break;
+            // A held key repeats as the keyboard's typematic does: a repeat
+            // that finds the BIOS buffer full is lost, as on the PC, so
+            // letting go stops the key at once.
+            if (e.key.repeat && (!key_queue_.empty() || pc::keys_waiting() >= 15)) break;
+            if (key_queue_.size() < KEY_QUEUE_MAX) key_queue_.push_back(k.bios);
+            break;
+        }
+        case SDL_KEYUP: {
+            const PcKeystroke k = keyboard_.key_up(e.key.keysym.scancode, e.key.keysym.mod);
+            if (k.kind == PcKeystroke::Kind::KEY && key_queue_.size() < KEY_QUEUE_MAX)
+                key_queue_.push_back(k.bios);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            update_pointer();
+            if (!pc::mouse_installed() || shown_.display.rows <= 0) break;
+            MouseEvent m;
+            const int x = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            const int y = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            m.on_picture = cell_under(layout_.image, shown_.display.rows, shown_.display.cols, x, y,
+                                      m.row, m.col);
+            if (e.type != SDL_MOUSEMOTION) {
+                const int b = e.button.button;
+                m.button = b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+                if (m.button < 0) break;
+                m.down = e.type == SDL_MOUSEBUTTONDOWN;
+            }
+            mouse_queue_.push_back(m);
+            break;
+        }
+        default:
+            if (e.type == signals::wake_event) handle_signals();
+            break;
+    }
+}
+
+bool Window::deliver_keys() {
+    bool any = false;
+    while (!key_queue_.empty() && pc::key_press(key_queue_.front())) {
+        key_queue_.pop_front();
+        any = true;
+    }
+    return any;
+}
+
+bool Window::deliver_mouse() {
+    bool any = false;
+    while (!mouse_queue_.empty()) {
+        const MouseEvent m = mouse_queue_.front();
+        // A release waits until the program has looked at the mouse after
+        // the press, or a while at most: the key reader takes a press whose
+        // button is already up for nothing.
+        if (m.button >= 0 && !m.down && !mouse_looked_at_ && now_ns() < press_time_ + RELEASE_HOLD_NS)
+            break;
+        mouse_queue_.pop_front();
+        pc::mouse_move_cell(m.row, m.col);
+        any = true;
+        if (m.button < 0) continue;
+        const unsigned bit = 1u << m.button;
+        if (m.down) {
+            // A press beside the picture hits no cell; its release then
+            // finds the button up and is dropped.
+            if (!m.on_picture || (buttons_down_ & bit)) continue;
+            buttons_down_ |= bit;
+            pc::mouse_button(m.button, true);
+            press_time_ = now_ns();
+            mouse_looked_at_ = false;
+        } else if (buttons_down_ & bit) {
+            buttons_down_ &= ~bit;
+            pc::mouse_button(m.button, false);
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+bool display_named() { return setting("DISPLAY") != nullptr || setting("WAYLAND_DISPLAY") != nullptr; }
+
+std::unique_ptr<pc::Host> open_window(std::string& why) {
+    if (!display_named()) {
+        why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
+        return nullptr;
+    }
+    // The host handles the ending signals itself, so exit routines run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("the display cannot be reached (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (signals::wake_event == 0) signals::wake_event = SDL_RegisterEvents(1);
+    std::string font_problem;
+    if (!render::fonts_available(&font_problem)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        why = font_problem;
+        return nullptr;
+    }
+    return std::make_unique<Window>();
+}
+
+}  // namespace vyx::host
