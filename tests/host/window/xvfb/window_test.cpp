@@ -149,16 +149,19 @@ TEST_F(WindowHost, ResizingTheWindowRescalesThePicture) {
     ASSERT_NE(w, "");
     // Opened at 1, made twice as large as the picture and a little more:
     // the picture at 2, centred.
+    // Once the window shows its picture, SDL has done placing it.
+    ASSERT_TRUE(window_shows(server_, w, pictures, host::Aspect::SQUARE));
     ASSERT_TRUE(xdotool(server_, {"windowmove", "--sync", w, "0", "0"}));
     ASSERT_TRUE(xdotool(server_, {"windowsize", "--sync", w, "1500", "900"}));
-    ASSERT_EQ(geometry(server_, w).width, 1500);
+    for (int i = 0; i < 100 && geometry(server_, w).height != 900; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(geometry(server_, w).height, 900);
+    // The shot is taken only at 1500 x 900, where the picture is at 2, centred.
     EXPECT_TRUE(window_shows(server_, w, pictures, host::Aspect::SQUARE));
-    const host::Layout l = host::fit(geometry(server_, w).width, geometry(server_, w).height,
-                                     pictures[0].width, pictures[0].height, host::Aspect::SQUARE);
-    EXPECT_EQ(l.scale, 2);
     const Shot s = screenshot(server_, w);
-    ASSERT_GT(s.width, 0);
-    EXPECT_EQ(s.pixel(1, 1), 0x000000u) << "the border around the picture is black";
+    ASSERT_EQ(s.width, 1500);
+    EXPECT_EQ(s.pixel(29, 49), 0x000000u) << "the border around the picture is black";
+    EXPECT_EQ(s.pixel(30 + 2 * 9 * 3, 50), pictures[0].pixel(9 * 3, 0)) << "scaled by 2 from (30, 50)";
     xdotool(server_, {"key", "space"});
     EXPECT_EQ(p.wait(10), 0);
 }
