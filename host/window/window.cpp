@@ -306,8 +306,11 @@ void Window::start() {
     }
     int w = 0, h = 0;
     scaled_size(image_w, image_h, scale, aspect_, w, h);
+    // Hidden until the renderer is made: a renderer of another kind than
+    // the window (OpenGL, say) makes SDL create the window anew, and a
+    // window shown meanwhile would be seen to come and go.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return;
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -317,6 +320,7 @@ void Window::start() {
         return;
     }
     SDL_SetWindowMinimumSize(window_, std::min(image_w, 320), std::min(image_h, 200));
+    SDL_ShowWindow(window_);
     SDL_StopTextInput();
     {
         std::lock_guard<std::mutex> hold(signals::sdl_lock);
@@ -343,7 +347,11 @@ void Window::stop() {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem stays up until the process ends (the host stops
+    // only then). Closing it would close SDL's second X connection, the one
+    // it wakes its own waits with, and a wake-up that reached the server
+    // after the window had gone would be reported there as an X error that
+    // ends the process with status 1 instead of the program's own.
 }
 
 void Window::attach_streams() {

@@ -26,8 +26,10 @@ namespace {
 const std::string PROBE = std::string(VYX_BINARY_DIR) + "/tests/terminal/terminal_probe";
 const std::string DEMO_DIR = std::string(VYX_BINARY_DIR) + "/demo";
 
-// Every window test runs the software renderer: the same pixels on every machine.
+// Every window test runs SDL's software renderer straight into the window
+// (no OpenGL behind it): the same pixels on every machine, and little CPU.
 const std::vector<std::string> WINDOW_ENV = {"VYX_HOST=window", "SDL_RENDER_DRIVER=software",
+                                             "SDL_FRAMEBUFFER_ACCELERATION=0",
                                              "VYX_WINDOW_SCALE=1", "VYX_WINDOW_ASPECT"};
 
 std::vector<std::string> env_with(std::vector<std::string> more) {
