@@ -199,13 +199,17 @@ class Window : public pc::Host {
 
     void on_poll() override {
         if (!window_) return;
+        watch_process_end();
         if (signals::exit_signal != 0) handle_signals();
         const uint64_t now = now_ns();
         if (now >= next_frame_) frame(now);
     }
 
     void present() override {
-        if (!window_) return;
+        // The last look power-off takes as the process ends is not drawn: the
+        // window closes at once, and what the renderer keeps per thread may
+        // already be gone.
+        if (!window_ || process_ending) return;
         draw(now_ns(), false);
     }
 
@@ -239,6 +243,15 @@ class Window : public pc::Host {
     void stop();
     void attach_streams();
     void handle_signals();
+    // Registered once the program runs, so after the PC's own power-off at
+    // process exit, and therefore run before it.
+    static inline bool process_ending = false;
+    static void watch_process_end() {
+        static bool registered = false;
+        if (registered) return;
+        registered = true;
+        std::atexit([] { process_ending = true; });
+    }
     void end_program(int status) {
         if (exiting_) return;
         exiting_ = true;
@@ -473,6 +486,7 @@ void Window::idle(uint64_t deadline_ns, unsigned waiting) {
         if (deadline_ns == pc::NEVER) pc::program_exit(1);
         return;
     }
+    watch_process_end();
     handle_signals();
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
     if (deliver_keys() || deliver_mouse()) return;

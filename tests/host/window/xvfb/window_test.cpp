@@ -30,6 +30,8 @@ const std::string DEMO_DIR = std::string(VYX_BINARY_DIR) + "/demo";
 // (no OpenGL behind it): the same pixels on every machine, and little CPU.
 const std::vector<std::string> WINDOW_ENV = {"VYX_HOST=window", "SDL_RENDER_DRIVER=software",
                                              "SDL_FRAMEBUFFER_ACCELERATION=0",
+                                             "LSAN_OPTIONS=suppressions=" VYX_SOURCE_DIR
+                                             "/tests/host/window/xvfb/lsan.supp",
                                              "VYX_WINDOW_SCALE=1", "VYX_WINDOW_ASPECT"};
 
 std::vector<std::string> env_with(std::vector<std::string> more) {
