@@ -55,6 +55,10 @@ foreach(lib ${CURSES_LIBRARIES} ${VYX_RENDER_LIBRARIES})
     list(APPEND vyx_curses_flags ${lib})
   endif()
 endforeach()
+# The window host's libraries, when this libvyx has it.
+if(VYX_HAS_WINDOW_HOST)
+  list(APPEND vyx_curses_flags -lSDL2 -lpthread)
+endif()
 # libvyx is C++: a C program's link needs the C++ runtime when it takes the
 # static library.
 list(APPEND vyx_curses_flags -lstdc++ -lm)

@@ -13,6 +13,11 @@ set(VYX_LIBRARY_PARTS vyx_pc vyx_video vyx_input vyx_window vyx_menu
 if(VYX_RENDER)
   list(APPEND VYX_LIBRARY_PARTS vyx_render)
 endif()
+# The window host, when the build has it (VYX_HAS_WINDOW_HOST, set in host/;
+# it has the renderer then).
+if(VYX_HAS_WINDOW_HOST)
+  list(APPEND VYX_LIBRARY_PARTS vyx_host_window_input vyx_host_window)
+endif()
 
 add_library(vyx)
 add_library(vyx::vyx ALIAS vyx)
@@ -36,6 +41,13 @@ target_link_libraries(vyx PRIVATE vyx::ncursesw)
 # The renderer's FreeType and libpng, passed on the same way.
 if(VYX_RENDER)
   target_link_libraries(vyx PRIVATE ${VYX_RENDER_LIBRARIES})
+endif()
+# SDL2 for the window host, when the build has it.
+if(VYX_HAS_WINDOW_HOST)
+  # Found again here: imported targets are seen only in the folder that found them.
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(Threads REQUIRED)
+  target_link_libraries(vyx PRIVATE SDL2::SDL2 Threads::Threads)
 endif()
 
 # The headless session for applications' tests: headers only, no test

@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev tmux locales valgrind doxygen
           libpng-dev libfreetype-dev fonts-pc
-          clang dash)
+          clang dash
+          libsdl2-dev xvfb xdotool imagemagick)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "deps: no dpkg-query here, so the packages cannot be checked; building anyway." >&2

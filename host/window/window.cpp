@@ -53,7 +53,13 @@ Uint32 wake_event = 0;
 
 void on_ending(int sig) {
     const int saved_errno = errno;
-    if (exit_signal == 0) exit_signal = sig;
+    // A second one before the first was handled: the program is stuck in a
+    // loop of its own that never reaches the host; it ends by the signal.
+    if (exit_signal != 0) {
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+    exit_signal = sig;
     if (wake_pipe[1] >= 0) {
         const char byte = 1;
         ssize_t ignored = ::write(wake_pipe[1], &byte, 1);
