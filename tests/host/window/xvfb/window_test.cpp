@@ -105,7 +105,9 @@ render::Screen probe_screen(const std::string& mode, pc::Adapter adapter = pc::A
     if (mode == "screen40") int10(0x0001);
     if (mode == "font8x8") int10(0x1112);
     const int cols = pc::peekw(pc::bda::at(pc::bda::COLUMNS));
-    const int rows = pc::peekb(pc::bda::at(pc::bda::ROWS_MINUS_1)) + 1;
+    // The row count as the probe takes it: cards before the EGA keep none.
+    const int bda_rows = pc::peekb(pc::bda::at(pc::bda::ROWS_MINUS_1)) + 1;
+    const int rows = bda_rows > 1 ? bda_rows : 25;
     const auto segment = static_cast<uint16_t>(pc::video_base() >> 4);
     for (int i = 0; i < rows * cols; ++i)
         pc::pokew({segment, static_cast<uint16_t>(i * 2)}, pattern_cell(i));
@@ -116,25 +118,30 @@ render::Screen probe_screen(const std::string& mode, pc::Adapter adapter = pc::A
 TEST_F(WindowHost, ShowsTheRenderersImageScaledAndTitledWithProgramAndAdapter) {
     struct Case {
         const char* mode;
+        pc::Adapter adapter;
         std::vector<std::string> env;
         host::Aspect aspect;
         int scale;
+        const char* title;
     };
     const Case cases[] = {
-        {"screen", {"VYX_WINDOW_SCALE=2"}, host::Aspect::SQUARE, 2},
-        {"screen", {"VYX_WINDOW_ASPECT=4:3"}, host::Aspect::CRT, 1},
-        // A mode set after the window opened: it takes the new picture's size.
-        {"screen40", {}, host::Aspect::SQUARE, 1},
-        {"font8x8", {"VYX_WINDOW_SCALE=2"}, host::Aspect::SQUARE, 2},
+        {"screen", pc::Adapter::VGA, {"VYX_WINDOW_SCALE=2"}, host::Aspect::SQUARE, 2, "VGA"},
+        {"screen", pc::Adapter::VGA, {"VYX_WINDOW_ASPECT=4:3"}, host::Aspect::CRT, 1, "VGA"},
+        {"screen40", pc::Adapter::VGA, {}, host::Aspect::SQUARE, 1, "VGA"},
+        // The 8x8 font set after the window opened: 43 rows of 8 lines on the
+        // EGA, 344 lines where 25 rows of 14 made 350; the window follows.
+        {"font8x8", pc::Adapter::EGA, {"VYX_WINDOW_SCALE=2", "VYX_ADAPTER=ega"}, host::Aspect::SQUARE, 2,
+         "EGA"},
+        {"screen", pc::Adapter::MDA, {"VYX_ADAPTER=mda"}, host::Aspect::SQUARE, 1, "MDA"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        const render::Screen expected = probe_screen(c.mode);
+        SCOPED_TRACE(std::string(c.mode) + " " + c.title);
+        const render::Screen expected = probe_screen(c.mode, c.adapter);
         const std::vector<render::Image> pictures = pictures_of(expected);
         Program p(server_, {PROBE, c.mode}, env_with(c.env));
         const std::string w = open(p, "terminal_probe");
         ASSERT_NE(w, "");
-        EXPECT_EQ(title(server_, w), "terminal_probe \u2014 VGA");
+        EXPECT_EQ(title(server_, w), std::string("terminal_probe \u2014 ") + c.title);
         EXPECT_TRUE(window_shows(server_, w, pictures, c.aspect));
         int want_w = 0, want_h = 0;
         host::scaled_size(pictures[0].width, pictures[0].height, c.scale, c.aspect, want_w, want_h);
