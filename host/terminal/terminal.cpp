@@ -309,12 +309,56 @@ bool Terminal::read_input(uint64_t timeout_ns) {
 // ---------------------------------------------------------------- the view
 
 CellArea Terminal::view_target(const Display::FrameInfo& frame) {
+    CellArea cursor, window;
     if (frame.cursor_row >= 0)
-        return {frame.cursor_row, frame.cursor_col, frame.cursor_row, frame.cursor_col};
+        cursor = {frame.cursor_row, frame.cursor_col, frame.cursor_row, frame.cursor_col};
     int top = 0, left = 0, bottom = 0, right = 0;
     if (pc::powered() && pc::work_area(top, left, bottom, right))
-        return {top - 1, left - 1, bottom - 1, right - 1};
-    return {};
+        window = {top - 1, left - 1, bottom - 1, right - 1};
+    return view_.target(cursor, window, written_since_last_frame(frame));
+}
+
+CellArea Terminal::written_since_last_frame(const Display::FrameInfo& frame) {
+    const auto cells = static_cast<size_t>(frame.screen_rows * frame.screen_cols);
+    if (shown_cells_.size() != cells || shown_cols_ != frame.screen_cols) {
+        shown_cells_.assign(cells, 0);
+        shown_cols_ = frame.screen_cols;
+        for (size_t i = 0; i < cells; ++i)
+            shown_cells_[i] = cell_at(static_cast<int>(i) / shown_cols_ + 1,
+                                      static_cast<int>(i) % shown_cols_ + 1);
+        return {};
+    }
+    // The mouse driver's pointer changes the cell under it and the one it
+    // left: those are not what the program wrote.
+    int pointer = -1;
+    if (pc::mouse_installed() && pc::mouse_cursor_visible() && frame.screen_cols > 0) {
+        int x = 0, y = 0, buttons = 0;
+        pc::mouse_position(x, y, buttons);
+        const int row = y / 8, col = x / (640 / frame.screen_cols);
+        if (row < frame.screen_rows && col < frame.screen_cols) pointer = row * frame.screen_cols + col;
+    }
+    const int left_by_pointer = pointer_cell_;
+    pointer_cell_ = pointer;
+    CellArea a{frame.screen_rows, frame.screen_cols, -1, -1};
+    for (int r = 0; r < frame.screen_rows; ++r) {
+        for (int c = 0; c < frame.screen_cols; ++c) {
+            const uint16_t now = cell_at(r + 1, c + 1);
+            uint16_t& was = shown_cells_[static_cast<size_t>(r * frame.screen_cols + c)];
+            if (now == was) continue;
+            was = now;
+            const int at = r * frame.screen_cols + c;
+            if (at == pointer || at == left_by_pointer) continue;
+            // Only what the view does not show counts.
+            if (r >= view_.top() && r < view_.top() + view_.rows() && c >= view_.left() &&
+                c < view_.left() + view_.cols())
+                continue;
+            a.top = std::min(a.top, r);
+            a.bottom = std::max(a.bottom, r);
+            a.left = std::min(a.left, c);
+            a.right = std::max(a.right, c);
+        }
+    }
+    return a.bottom < 0 ? CellArea{} : a;
 }
 
 Display::View Terminal::choose_view(const Display::FrameInfo& frame) {
@@ -322,6 +366,7 @@ Display::View Terminal::choose_view(const Display::FrameInfo& frame) {
     view_.resize(frame.screen_rows, frame.screen_cols, frame.term_rows, frame.term_cols / width);
     std::vector<Display::OverlayCell> marks;
     Display::View v;
+    if (view_.whole() || view_.too_small()) shown_cells_.clear();
     if (view_.whole()) {
         // The whole screen at the top left (the default view).
     } else if (view_.too_small()) {

@@ -71,8 +71,12 @@ class Terminal : public pc::Host {
     // else the part the view shows, with its edge marks; one that does not
     // fit when the terminal is too small (the display then shows its notice).
     Display::View choose_view(const Display::FrameInfo& frame);
-    // What the program works on: the text cursor when shown, else its top window.
-    static CellArea view_target(const Display::FrameInfo& frame);
+    // What the program works on: the text cursor when shown, else its top
+    // window or what it wrote outside the view (see View::target).
+    CellArea view_target(const Display::FrameInfo& frame);
+    // The area of the cells outside the view that changed since the last
+    // frame through it (empty the first time).
+    CellArea written_since_last_frame(const Display::FrameInfo& frame);
     void attach_streams();
     // Reads what the terminal has sent, waiting up to `timeout_ns` (0: no
     // wait); true when something was read or a signal needs handling.
@@ -94,6 +98,9 @@ class Terminal : public pc::Host {
     Display display_;
     View view_;
     std::vector<Display::OverlayCell> shown_marks_;
+    std::vector<uint16_t> shown_cells_;  // the screen at the last frame through the view
+    int shown_cols_ = 0;
+    int pointer_cell_ = -1;  // the mouse pointer's cell at the last frame (index), -1 none
     KeyDecoder decoder_;
     // What turns the keyboard protocol on and off again ("" when none).
     std::string keyboard_on_, keyboard_off_;

@@ -38,6 +38,20 @@ void View::place(const CellArea& a) {
     clamp();
 }
 
+CellArea View::target(const CellArea& cursor, const CellArea& window, const CellArea& written) {
+    const bool same_window = window == window_;
+    window_ = window;
+    if (!cursor.empty()) {
+        written_ = {};
+        return cursor;
+    }
+    if (!same_window) written_ = {};
+    const bool outside = written.bottom < top_ || written.top >= top_ + rows() ||
+                         written.right < left_ || written.left >= left_ + cols();
+    if (!whole() && !written.empty() && outside) written_ = written;
+    return written_.empty() ? window : written_;
+}
+
 void View::follow(const CellArea& target, uint64_t now_ns) {
     if (!(target == target_)) {
         target_ = target;

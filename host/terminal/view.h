@@ -47,6 +47,12 @@ class View {
     int rows() const { return rows_ < screen_rows_ ? rows_ : screen_rows_; }
     int cols() const { return cols_ < screen_cols_ ? cols_ : screen_cols_; }
 
+    // What the view follows, from what a frame shows: the text cursor when
+    // it is shown (`cursor` not empty); else the top window, unless that
+    // stayed as it was while the program wrote only outside the view (a
+    // line at the bottom of the screen, say): then what it wrote. `written`
+    // is the area of the cells changed outside the view since the last frame.
+    CellArea target(const CellArea& cursor, const CellArea& window, const CellArea& written);
     // What the program works on now (empty: nothing in particular), seen at
     // `now_ns`. The view moves when that has left it: centred on it when it
     // fits, else to its top-left corner; a move due within HOLD_NS of the
@@ -74,6 +80,8 @@ class View {
     int screen_rows_ = 0, screen_cols_ = 0, rows_ = 0, cols_ = 0;
     int top_ = 0, left_ = 0;
     CellArea target_;
+    CellArea window_;       // the top window the last target() saw
+    CellArea written_;      // written outside the view under that window: followed
     bool by_hand_ = false;  // moved by the user since the target last changed
     bool pending_ = false;  // a move waits for the hold to pass
     uint64_t next_move_ = 0;

@@ -4,7 +4,8 @@
 # walked to their end through the view, by keys and SGR mouse reports as a
 # terminal sends them: the three mouse demonstrations (the confined mouse,
 # which ends only on a right click, which button, dragging a window), the
-# random windows, the advertisement, scrolling, Help and the directory, Quit.
+# random windows, the advertisement, scrolling, the function-key bar on the
+# 25th row, Help and the directory, Quit.
 #
 #   terminal_view_session.sh <folder holding vyx_demo> <rows> <adapter>
 # Exit status: 0 passed, 77 skipped (no tmux), 1 failed.
@@ -66,6 +67,12 @@ key Space
 wait_for -n "Press any key"
 wait_for "quickRef"
 
+# The function-key bar, written on the 25th row: the view goes to it.
+key b
+wait_for "F1-help   F2-edit"
+key x
+wait_for -n "F1-help   F2-edit"
+
 key h
 wait_for "Friendly Help"
 wait_for "t ---- Top menu demo"
@@ -77,13 +84,16 @@ key f
 wait_for " Directory"
 key d
 wait_for "nifty! any key to return"
-# The listing's window is as tall as the screen: in 24 rows its bottom
-# border, which carries its title, comes into view with Shift-Down.
-if [ "$rows" -lt 25 ]; then
-    screen | grep -qF "CURRENT DIRECTORY" && fail "the 25th row is shown in 24"
-    key S-Down
-fi
+# The listing's window is as tall as the screen: in 24 rows the view goes
+# down to the last lines written, its bottom border with the title among
+# them; Shift-Up and Shift-Down move it by hand, kept on the screen.
 wait_for "CURRENT DIRECTORY"
+if [ "$rows" -lt 25 ]; then
+    key S-Up
+    wait_for -n "CURRENT DIRECTORY"
+    key S-Down
+    wait_for "CURRENT DIRECTORY"
+fi
 key Space
 wait_for -n "CURRENT DIRECTORY"
 key Escape

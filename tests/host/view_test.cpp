@@ -145,6 +145,30 @@ TEST(View, MovedByHandItStaysUntilTheTargetChanges) {
     EXPECT_EQ(origin(narrow), "0,0");
 }
 
+// The cursor when shown; else the top window, or what the program wrote
+// outside the view while that window stayed (a bar on the 25th row of a
+// 24-row terminal), until the window changes.
+TEST(View, TargetIsTheCursorTheWindowOrWhatWasWrittenOutOfView) {
+    View v;
+    v.resize(25, 80, 24, 80);
+    const CellArea bar = area(0, 0, 2, 79), bottom_line = area(24, 0, 24, 79);
+    EXPECT_EQ(v.target({}, bar, {}), bar);
+    EXPECT_EQ(v.target(cell(5, 5), bar, bottom_line), cell(5, 5)) << "the cursor first";
+    EXPECT_EQ(v.target({}, bar, area(10, 0, 10, 9)), bar) << "written in view: the window";
+    EXPECT_EQ(v.target({}, bar, bottom_line), bottom_line) << "written out of view";
+    v.follow(bottom_line, 0);
+    EXPECT_EQ(origin(v), "1,0");
+    EXPECT_EQ(v.target({}, bar, {}), bottom_line) << "nothing new: still that";
+    EXPECT_EQ(v.target({}, bar, area(24, 0, 24, 9)), bottom_line) << "written in view now";
+    EXPECT_EQ(v.target({}, area(5, 5, 10, 40), {}), area(5, 5, 10, 40)) << "a new window";
+    EXPECT_EQ(v.target({}, area(5, 5, 10, 40), bottom_line), area(5, 5, 10, 40))
+        << "in view now, the bottom line is not followed";
+
+    View whole;
+    whole.resize(25, 80, 25, 80);
+    EXPECT_EQ(whole.target({}, bar, bottom_line), bar);
+}
+
 TEST(View, ViewCellsMapToScreenCells) {
     View v;
     v.resize(50, 80, 24, 60);
