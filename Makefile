@@ -48,10 +48,11 @@ test-clang: deps
 	cmake --build $(CLANG_BUILD) -j $(JOBS)
 	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The normal build installed as it is, and a shared-library build of the
-# library and demo alone, each used from outside the tree.
+# The normal build installed as it is, and a shared-library Release build
+# (the optimisation README's install uses) of the library and demo alone,
+# each used from outside the tree.
 test-install: test-normal
-	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF -DVYX_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF -DVYX_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(SHARED_BUILD) -j $(JOBS)
 	JOBS=$(JOBS) tests/install/run.sh $(BUILD) $(SHARED_BUILD)
 

@@ -1,8 +1,12 @@
 # Build habits shared by every target: one warnings function, one sanitizer
 # switch, and a library helper that takes a folder's sources.
 
+# GCC 12's -Wrestrict reports overlapping copies inside std::string's own
+# operator+ when it is inlined at -O3 (a Release build), where there are
+# none; it is left out for GCC so a Release build stands with -Werror.
 function(vyx_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<BOOL:${VYX_WERROR}>:-Werror>)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    $<$<BOOL:${VYX_WERROR}>:-Werror>)
 endfunction()
 
 # The public headers: include/vyx/ in the source tree, the generated version
