@@ -45,7 +45,11 @@ CellArea View::target(const CellArea& cursor, const CellArea& window, const Cell
         written_ = {};
         return cursor;
     }
-    if (!same_window) written_ = {};
+    if (!same_window) {
+        // A new top window comes first, whatever else the frame changed.
+        written_ = {};
+        return window;
+    }
     const bool outside = written.bottom < top_ || written.top >= top_ + rows() ||
                          written.right < left_ || written.left >= left_ + cols();
     if (!whole() && !written.empty() && outside) written_ = written;

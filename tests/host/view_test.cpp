@@ -160,7 +160,9 @@ TEST(View, TargetIsTheCursorTheWindowOrWhatWasWrittenOutOfView) {
     EXPECT_EQ(origin(v), "1,0");
     EXPECT_EQ(v.target({}, bar, {}), bottom_line) << "nothing new: still that";
     EXPECT_EQ(v.target({}, bar, area(24, 0, 24, 9)), bottom_line) << "written in view now";
-    EXPECT_EQ(v.target({}, area(5, 5, 10, 40), {}), area(5, 5, 10, 40)) << "a new window";
+    EXPECT_EQ(v.target({}, area(5, 5, 10, 40), bottom_line), area(5, 5, 10, 40))
+        << "a new window first, whatever else was written";
+    EXPECT_EQ(v.target({}, area(5, 5, 10, 40), {}), area(5, 5, 10, 40));
     EXPECT_EQ(v.target({}, area(5, 5, 10, 40), bottom_line), area(5, 5, 10, 40))
         << "in view now, the bottom line is not followed";
 
