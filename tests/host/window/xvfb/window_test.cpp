@@ -246,6 +246,47 @@ TEST_F(WindowHost, TheCellUnderThePointerThroughTheScaling) {
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
 }
 
+// The desktop's pointer over the picture only while the driver shows none.
+TEST_F(WindowHost, TheDesktopPointerIsHiddenOverThePictureWhileTheDriversCursorShows) {
+    auto wait_for = [this](bool shown) {
+        for (int i = 0; i < 100 && pointer_shown(server_) != shown; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return pointer_shown(server_) == shown;
+    };
+    struct Case {
+        const char* mode;
+        bool driver_cursor;
+    };
+    for (const Case& c : {Case{"mouse", true}, Case{"keys", false}}) {
+        SCOPED_TRACE(c.mode);
+        log_ = temp_log();
+        Program p(server_, {PROBE, c.mode, log_, "1"}, WINDOW_ENV);
+        const std::string w = open(p, "terminal_probe");
+        ASSERT_NE(w, "");
+        // A black border around the picture: 140 pixels across, 100 down.
+        // SDL places a new window once more just after it shows, so the
+        // window is placed until it stays.
+        bool placed = false;
+        for (int i = 0; i < 20 && !placed; ++i) {
+            xdotool(server_, {"windowmove", "--sync", w, "0", "0"});
+            xdotool(server_, {"windowsize", "--sync", w, "1000", "600"});
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const Geometry g = geometry(server_, w);
+            placed = g.x == 0 && g.y == 0 && g.width == 1000 && g.height == 600;
+        }
+        ASSERT_TRUE(placed);
+        ASSERT_TRUE(xdotool(server_, {"mousemove", "500", "300"}));
+        EXPECT_TRUE(wait_for(!c.driver_cursor)) << "over the picture";
+        ASSERT_TRUE(xdotool(server_, {"mousemove", "50", "300"}));
+        EXPECT_TRUE(wait_for(true)) << "beside the picture";
+        ASSERT_TRUE(xdotool(server_, {"mousemove", "500", "300"}));
+        EXPECT_TRUE(wait_for(!c.driver_cursor)) << "over the picture again";
+        xdotool(server_, {"key", "space"});
+        EXPECT_EQ(p.wait(10), 0) << p.errors();
+        std::remove(log_.c_str());
+    }
+}
+
 // ---------------------------------------------------------------- ways out
 
 TEST_F(WindowHost, ClosingTheWindowOrCtrlCEndsTheProgramAndExitRoutinesRun) {

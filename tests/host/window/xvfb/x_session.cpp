@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -238,6 +239,19 @@ bool request_close(const Server& server, const std::string& window) {
     XSync(d, False);
     XCloseDisplay(d);
     return sent;
+}
+
+bool pointer_shown(const Server& server) {
+    Display* d = XOpenDisplay(server.display().c_str());
+    if (d == nullptr) return false;
+    bool shown = false;
+    if (XFixesCursorImage* image = XFixesGetCursorImage(d)) {
+        for (int i = 0; i < image->width * image->height && !shown; ++i)
+            shown = (image->pixels[i] >> 24) != 0;
+        XFree(image);
+    }
+    XCloseDisplay(d);
+    return shown;
 }
 
 double cpu_seconds(int pid) {

@@ -74,6 +74,10 @@ Shot screenshot(const Server& server, const std::string& window);
 // (a WM_DELETE_WINDOW client message).
 bool request_close(const Server& server, const std::string& window);
 
+// Whether the pointer's cursor shows anything (a cursor image with a pixel
+// that is not transparent), as the X server draws it now.
+bool pointer_shown(const Server& server);
+
 // Seconds of CPU (user + system) the process has used so far.
 double cpu_seconds(int pid);
 
