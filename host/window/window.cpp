@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -159,6 +161,22 @@ uint64_t next_phase_change(uint64_t now, pc::Adapter adapter) {
     return hi;
 }
 
+// A setting's value as a message shows it: anything but printable ASCII as
+// \xHH, so that a value cannot act on the terminal the message goes to.
+std::string printable(const char* value) {
+    std::string out;
+    for (const char* p = value; *p != 0; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        if (b >= 0x20 && b < 0x7F && b != '\\')
+            out += static_cast<char>(b);
+        else
+            out += hex;
+    }
+    return out;
+}
+
 std::string program_name() {
     char buf[256] = {};
     int fd = ::open("/proc/self/comm", O_RDONLY | O_CLOEXEC);
@@ -190,9 +208,24 @@ class Window : public pc::Host {
     static constexpr size_t KEY_QUEUE_MAX = 4096;
 
     Window() : clock_origin_(monotonic_ns()) {
-        if (const char* a = setting("VYX_WINDOW_ASPECT"))
-            aspect_ = std::strcmp(a, "4:3") == 0 ? Aspect::CRT : Aspect::SQUARE;
-        if (const char* s = setting("VYX_WINDOW_SCALE")) requested_scale_ = std::max(0, std::atoi(s));
+        if (const char* a = setting("VYX_WINDOW_ASPECT")) {
+            if (std::strcmp(a, "4:3") == 0)
+                aspect_ = Aspect::CRT;
+            else if (std::strcmp(a, "square") != 0)
+                std::fprintf(stderr, "vyx: VYX_WINDOW_ASPECT=%s is not square or 4:3; using square\n",
+                             printable(a).c_str());
+        }
+        if (const char* s = setting("VYX_WINDOW_SCALE")) {
+            char* end = nullptr;
+            const long scale = std::strtol(s, &end, 10);
+            if (*end == 0 && scale >= 1 && scale <= 16)
+                requested_scale_ = static_cast<int>(scale);
+            else
+                std::fprintf(stderr,
+                             "vyx: VYX_WINDOW_SCALE=%s is not a whole factor from 1 to 16; "
+                             "fitting the display\n",
+                             printable(s).c_str());
+        }
     }
     ~Window() override { stop(); }
 
@@ -293,7 +326,13 @@ class Window : public pc::Host {
 
     render::Screen shown_;
     render::Phases shown_phases_;
-    render::Image image_;
+    // The picture of the screen shown in each of the card's four blink
+    // phases, rendered when first needed: while the screen stays as it is,
+    // blinking only shows them in turn.
+    std::array<render::Image, 4> phase_images_;
+    unsigned phase_images_made_ = 0;  // bit per phase
+    size_t shown_image_ = 0;
+    const render::Image& image() const { return phase_images_[shown_image_]; }
     bool shown_blinks_ = false;
     uint64_t next_blink_ = pc::NEVER;
 
@@ -412,7 +451,7 @@ void Window::frame(uint64_t now) {
 void Window::relayout() {
     int ww = 0, wh = 0;
     SDL_GetRendererOutputSize(renderer_, &ww, &wh);
-    layout_ = fit(ww, wh, image_.width, image_.height, aspect_);
+    layout_ = fit(ww, wh, image().width, image().height, aspect_);
     layout_dirty_ = false;
 }
 
@@ -423,12 +462,18 @@ void Window::draw(uint64_t now, bool force) {
     const bool screen_blinks = same ? shown_blinks_ : blinks(screen);
     if (!force && !layout_dirty_ && same && (!screen_blinks || same_phases(phases, shown_phases_)))
         return;
-    const int old_w = image_.width, old_h = image_.height;
-    try {
-        render::render(screen, phases, image_);
-    } catch (const render::FontError&) {
-        image_ = render::Image{};
+    const int old_w = image().width, old_h = image().height;
+    if (!same) phase_images_made_ = 0;
+    shown_image_ = (phases.blink_on ? 2u : 0u) + (phases.cursor_on ? 1u : 0u);
+    if (!(phase_images_made_ & (1u << shown_image_))) {
+        try {
+            render::render(screen, phases, phase_images_[shown_image_]);
+        } catch (const render::FontError&) {
+            phase_images_[shown_image_] = render::Image{};
+        }
+        phase_images_made_ |= 1u << shown_image_;
     }
+    const render::Image& image_ = image();
     shown_ = std::move(screen);
     shown_phases_ = phases;
     shown_blinks_ = screen_blinks;
