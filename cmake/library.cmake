@@ -30,6 +30,9 @@ set_target_properties(vyx PROPERTIES
   SOVERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}
   EXPORT_NAME vyx
   LINKER_LANGUAGE CXX)
+# The headers are C++20 to a C++ program: a program that links vyx::vyx is
+# compiled so, whatever standard it sets itself.
+target_compile_features(vyx PUBLIC cxx_std_20)
 target_include_directories(vyx PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
