@@ -221,6 +221,29 @@ TEST_F(WindowHost, EveryKeyOfTheKeyTableThroughXKeyEvents) {
     }
 }
 
+TEST_F(WindowHost, AHeldKeyRepeats) {
+    log_ = temp_log();
+    Program p(server_, {PROBE, "keys", log_, "6"}, WINDOW_ENV);
+    const std::string w = open(p, "terminal_probe");
+    ASSERT_NE(w, "");
+    ASSERT_TRUE(xdotool(server_, {"key", "space"}));
+    ASSERT_EQ(wait_for_log(log_, 1), std::vector<std::string>{"3920"});
+    // The desktop repeats a key held down (Xvfb: after 660 ms, 25 a second).
+    ASSERT_TRUE(xdotool(server_, {"keydown", "x", "sleep", "1.2", "keyup", "x"}));
+    const std::vector<std::string> got = wait_for_log(log_, 6);
+    ASSERT_EQ(got.size(), 6u) << "keys that arrived: " << got.size();
+    for (size_t i = 1; i < got.size(); ++i) EXPECT_EQ(got[i], "2D78") << i;
+    EXPECT_EQ(p.wait(10), 0);
+}
+
+TEST_F(WindowHost, WithADisplayAndNoTerminalTheProgramOpensAWindowByItself) {
+    Program p(server_, {PROBE, "screen"}, env_with({"VYX_HOST"}));
+    const std::string w = open(p, "terminal_probe");
+    ASSERT_NE(w, "") << p.errors();
+    xdotool(server_, {"key", "space"});
+    EXPECT_EQ(p.wait(10), 0) << p.errors();
+}
+
 TEST_F(WindowHost, TheCellUnderThePointerThroughTheScaling) {
     log_ = temp_log();
     Program p(server_, {PROBE, "mouse", log_}, env_with({"VYX_WINDOW_SCALE=2"}));
