@@ -318,8 +318,10 @@ void Display::resize() {
         getmaxyx(stdscr, term_rows_, term_cols_);
     }
     invalidate();
-    // After a stop the terminal has its own cursor style back.
+    // After a stop the terminal has its own cursor style back, and its cursor
+    // shown (the screen library's stop shows it).
     cursor_shape_sent_ = -1;
+    cursor_visible_now_ = -1;
 }
 
 void Display::set_overlay(std::vector<OverlayCell> cells) {

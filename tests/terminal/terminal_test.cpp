@@ -525,7 +525,7 @@ TEST_F(TerminalHost, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
         eventually([&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
     ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
         << t.text();
-    ASSERT_EQ(t.format("#{alternate_on} #{mouse_any_flag}"), "1 1");
+    ASSERT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "1 1 0");
 
     kill(pid, SIGTSTP);
     ASSERT_TRUE(eventually([&] { return !t.file("stty_stopped").empty(); })) << t.text();
@@ -536,10 +536,11 @@ TEST_F(TerminalHost, StopAndContinueGiveTheTerminalBackAndTakeItAgain) {
     EXPECT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "0 0 1");
 
     std::ofstream(t.dir() + "/go") << "\n";
+    // The cursor the program hides is hidden again too.
     EXPECT_TRUE(eventually([&] {
-        return t.format("#{alternate_on} #{mouse_any_flag}") == "1 1" &&
+        return t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}") == "1 1 0" &&
                t.text().find("wait!") != std::string::npos;
-    })) << t.format("#{alternate_on} #{mouse_any_flag}")
+    })) << t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}")
         << "\n"
         << t.text();
 
