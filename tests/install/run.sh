@@ -4,8 +4,10 @@
 #   - a C program (compiled as C99 by cc, flags from pkg-config) and
 #   - a C++ program (CMake, find_package(vyx))
 # open windows, run menus from the keys on their standard input under the
-# headless host and check the screen, and their printf and std::cout land on
-# the emulated screen in a terminal and in the file when redirected;
+# headless host and check the screen, catch the command interpreter's `type`
+# of a file in a window (vyx_crt_system in C, vyx::crt::system in C++), and
+# their printf and std::cout land on the emulated screen in a terminal and in
+# the file when redirected;
 #   - an application's GoogleTest test uses vyx::testing;
 #   - every public header compiles on its own, as C and as C++;
 #   - the installed vyx_demo, started in an empty folder of a real terminal,
@@ -30,12 +32,12 @@ fail() {
 }
 
 # run NAME KEYS COMMAND...: the command with the keys as its standard input,
-# headless; its output is shown, a failure counted.
+# headless, in the scratch folder; its output is shown, a failure counted.
 run_with_keys() {
   local name=$1 keys=$2
   shift 2
   printf "$keys" >"$work/keys"
-  if VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1; then
+  if (cd "$work" && VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1); then
     echo "  $name: $(tail -n 1 "$work/out")"
   else
     cat "$work/out" >&2

@@ -1,7 +1,9 @@
 /* A C program on the installed VYX: opens two windows, runs a popup menu from
  * the keys on its standard input (Down, Down, Enter) and checks the screen,
- * then closes everything and checks that the screen is given back. Prints one
- * line per difference and exits 1 when there is any. */
+ * then closes everything and checks that the screen is given back; last, it
+ * catches what the command interpreter's `type` writes in a window. Prints
+ * one line per difference and exits 1 when there is any. Run in a scratch
+ * folder: it writes a file there. */
 #include <stdio.h>
 #include <string.h>
 #include <vyx/vyx.h>
@@ -37,6 +39,37 @@ static void expect_row(const char* when, int row, int col, const char* want, int
             break;
         }
     }
+}
+
+/* vyx_crt_system's `type` of a file this program writes, caught by con_hook
+ * in a window; the status of a `type` that fails. (Its standard output is the
+ * caller's file, so printf and vyx_crt_puts go there, uncaught.) */
+static void check_capture(void) {
+    FILE* file = fopen("vyx_note.txt", "w");
+    Window* w;
+    int status, missing;
+    if (file == NULL || fputs("first line\nsecond line\n", file) < 0 || fclose(file) != 0) {
+        printf("vyx_note.txt could not be written\n");
+        ++failures;
+        return;
+    }
+    w = wframe(4, 10, 9, 40, 7, 1); /* the cursor goes to row 5, column 11 */
+    con_hook();
+    status = vyx_crt_system("type vyx_note.txt");
+    con_unhook();
+    if (status != 0) {
+        printf("type of a file gave status %d, not 0\n", status);
+        ++failures;
+    }
+    expect_row("caught", 5, 11, "first line", 0x17);
+    expect_row("caught", 6, 11, "second line", 0x17);
+    w = wclose(w);
+    missing = vyx_crt_system("type vyx_no_such_file.txt");
+    if (missing == 0) {
+        printf("type of a missing file gave status 0\n");
+        ++failures;
+    }
+    remove("vyx_note.txt");
 }
 
 int main(void) {
@@ -78,6 +111,8 @@ int main(void) {
         printf("a window is still open\n");
         ++failures;
     }
-    if (failures == 0) printf("C program on vyx %s: windows and popup as expected\n", VYX_VERSION);
+    check_capture();
+    if (failures == 0)
+        printf("C program on vyx %s: windows, popup and caught type output as expected\n", VYX_VERSION);
     return failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 // A C++ program on the installed VYX: a command bar (tmenu) and a pick list
 // run from the keys on standard input, the screen checked through the
-// library's own video-memory reads. Prints one line per difference and exits
-// 1 when there is any.
+// library's own video-memory reads; then what the command interpreter's `type`
+// writes, caught in a window. Prints one line per difference and exits 1 when
+// there is any. Run in a scratch folder: it writes a file there.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <vyx/vyx.h>
@@ -40,6 +42,29 @@ void expect_row(const char* when, int row, int col, const std::string& want, int
     }
 }
 
+// crt::system's `type` of a file this program writes, caught by con_hook in a
+// window; the status of a `type` that fails. (Standard output is the caller's
+// file, so printf and crt::puts go there, uncaught.)
+void check_capture() {
+    using namespace vyx;
+    if (!(std::ofstream("vyx_note.txt") << "first line\nsecond line\n")) {
+        std::printf("vyx_note.txt could not be written\n");
+        ++failures;
+        return;
+    }
+    Window* w = wframe(4, 10, 9, 40, 7, 1);  // the cursor goes to row 5, column 11
+    con_hook();
+    const int status = crt::system("type vyx_note.txt");
+    con_unhook();
+    if (status != 0) std::printf("type of a file gave status %d, not 0\n", status), ++failures;
+    expect_row("caught", 5, 11, "first line", 0x17);
+    expect_row("caught", 6, 11, "second line", 0x17);
+    w = wclose(w);
+    if (crt::system("type vyx_no_such_file.txt") == 0)
+        std::printf("type of a missing file gave status 0\n"), ++failures;
+    std::remove("vyx_note.txt");
+}
+
 constexpr vyx::TmenuItem page[] = {{'F', 2, "File"}, {'E', 10, "Edit"}, {'H', 18, "Help"}, {0, 0, nullptr}};
 const void* const pages[] = {page, nullptr};
 const char* const picks[] = {"alpha", "beta", "gamma", "delta", nullptr};
@@ -67,6 +92,8 @@ int main() {
     bar.win = wclose(bar.win);
     expect_row("closed", 2, 11, "    ", 0x07);
     if (top_window != nullptr) std::printf("a window is still open\n"), ++failures;
-    if (failures == 0) std::printf("C++ program on vyx %s: bar and pick list as expected\n", VYX_VERSION);
+    check_capture();
+    if (failures == 0)
+        std::printf("C++ program on vyx %s: bar, pick list and caught type output as expected\n", VYX_VERSION);
     return failures == 0 ? 0 : 1;
 }
