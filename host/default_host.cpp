@@ -92,7 +92,24 @@ void read_machine_settings(Config& config) {
                          "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n",
                          shown(a).c_str());
     }
-    if (const char* m = setting("VYX_MOUSE")) config.mouse = std::strcmp(m, "0") != 0;
+    if (const char* m = setting("VYX_MOUSE")) {
+        config.mouse = std::strcmp(m, "0") != 0;
+        if (config.mouse && std::strcmp(m, "1") != 0)
+            std::fprintf(stderr, "vyx: VYX_MOUSE=%s is not 1 or 0; a mouse driver is installed\n",
+                         shown(m).c_str());
+    }
+    // The terminal host reads the palette setting itself; a value it does not
+    // know is said here, with the other settings, rather than passed over.
+    if (const char* p = setting("VYX_PALETTE")) {
+        bool known = false;
+        for (const char* word : {"terminal", "256", "direct", "mono"})
+            known = known || std::strcmp(p, word) == 0;
+        if (!known)
+            std::fprintf(stderr,
+                         "vyx: VYX_PALETTE=%s is not terminal, 256, direct or mono; using the best "
+                         "the terminal has\n",
+                         shown(p).c_str());
+    }
 }
 
 bool same_file(const char* a, const char* b) {

@@ -61,11 +61,29 @@ TEST(DefaultHost, WaitingForAKeyThatCannotComeEndsTheProgram) {
 }
 
 TEST(DefaultHost, SettingsChooseTheMachine) {
-    // An unknown adapter is named in a warning and the VGA is used.
-    ProbeRun r = run_detached("print", "", "VYX_ADAPTER=hercules");
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err.find("VYX_ADAPTER=hercules"), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "hello, file\nsecond line\n");
+    // A value a setting does not know is named in a warning and the program
+    // runs on with the default; a known value passes without a word.
+    struct Case {
+        const char* setting;
+        const char* warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"VYX_ADAPTER=hercules", "VYX_ADAPTER=hercules is not"},
+        {"VYX_PALETTE=bogus", "VYX_PALETTE=bogus is not terminal, 256, direct or mono"},
+        {"VYX_MOUSE=2", "VYX_MOUSE=2 is not 1 or 0"},
+        {"VYX_PALETTE=mono", ""},
+        {"VYX_MOUSE=0", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        ProbeRun r = run_detached("print", "", c.setting);
+        EXPECT_EQ(r.status, 0);
+        if (*c.warning != 0)
+            EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+        else
+            EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, "hello, file\nsecond line\n");
+    }
 }
 
 // A setting echoed in a warning cannot act on the terminal: its control
