@@ -25,6 +25,7 @@
 #include "render/render.h"
 #include "tools/export/cast.h"
 #include "tools/export/gif.h"
+#include "vyx/version.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ constexpr uint64_t LAST_FRAME_NS = 3 * pc::NS_PER_SECOND;
 int usage() {
     std::fprintf(stderr,
                  "usage: vyx-export [--cast FILE] [--gif FILE] [--title TEXT] RECORDING PROGRAM [ARGUMENT...]\n"
-                 "       vyx-export [--cast FILE] [--gif FILE] [--title TEXT] --frames LOG\n");
+                 "       vyx-export [--cast FILE] [--gif FILE] [--title TEXT] --frames LOG\n"
+                 "       vyx-export --version\n");
     return 2;
 }
 
@@ -77,6 +79,10 @@ int run_replay(const std::string& recording, const std::string& log, char** prog
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vyx-export %s\n", VYX_VERSION);
+        return 0;
+    }
     std::string cast_path, gif_path, title, frames_path;
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; i += 2) {

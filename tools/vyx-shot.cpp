@@ -23,6 +23,7 @@
 
 #include "host/shot_script.h"
 #include "pc/machine.h"
+#include "vyx/version.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ void usage() {
                  "  -a ADAPTER  mda, cga, ega, vga or mcga (default: vga)\n"
                  "  -f FORMATS  png, ans, txt, comma-separated (default: png)\n"
                  "  -m          no mouse driver\n"
-                 "  -t SECONDS  end the program after this long, real time (default: 120)\n");
+                 "  -t SECONDS  end the program after this long, real time (default: 120)\n"
+                 "       vyx-shot --version\n");
 }
 
 std::string absolute(const std::string& path) {
@@ -53,6 +55,10 @@ bool exists(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("vyx-shot %s\n", VYX_VERSION);
+        return 0;
+    }
     std::string dir = ".", prefix, adapter = "vga", formats = "png";
     bool mouse = true;
     long limit = 120;

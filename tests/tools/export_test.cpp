@@ -19,6 +19,7 @@
 #include "tests/terminal/tmux.h"
 #include "tools/export/cast.h"
 #include "tools/export/gif.h"
+#include "vyx/version.h"
 
 namespace vyx::testing {
 namespace {
@@ -313,6 +314,15 @@ TEST(FrameLog, FramesReadBackAndACutLogIsRefused) {
     for (size_t cut : {size_t(5), host::frame_log_start().size() + 10, log.size() - 1}) {
         EXPECT_FALSE(host::parse_frame_log(log.substr(0, cut), error)) << cut;
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// Each tool names itself and the version of the library it was built with.
+TEST(Tools, VersionIsTheLibrarys) {
+    for (const char* tool : {"vyx-export", "vyx-shot"}) {
+        SCOPED_TRACE(tool);
+        EXPECT_EQ(shell_output(std::string(VYX_BINARY_DIR) + "/tools/" + tool + " --version"),
+                  std::string(tool) + " " + VYX_VERSION + "\n");
     }
 }
 
