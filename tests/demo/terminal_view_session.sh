@@ -84,16 +84,20 @@ key f
 wait_for " Directory"
 key d
 wait_for "nifty! any key to return"
-# The listing's window is as tall as the screen: in 24 rows the view goes
-# down to the last lines written, its bottom border with the title among
-# them; Shift-Up and Shift-Down move it by hand, kept on the screen.
-wait_for "CURRENT DIRECTORY"
+# The listing's window is as tall as the screen, its title on the bottom
+# border. In 24 rows the view follows the last lines written, which reach
+# that border only when the folder's listing fills the window (it depends
+# on what the build folder holds); Shift-Down brings the border into view
+# either way, and Shift-Up and Shift-Down move the view by hand, kept on the
+# screen.
 if [ "$rows" -lt 25 ]; then
+    key S-Down
+    wait_for "CURRENT DIRECTORY"
     key S-Up
     wait_for -n "CURRENT DIRECTORY"
     key S-Down
-    wait_for "CURRENT DIRECTORY"
 fi
+wait_for "CURRENT DIRECTORY"
 key Space
 wait_for -n "CURRENT DIRECTORY"
 key Escape
