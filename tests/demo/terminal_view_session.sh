@@ -85,11 +85,11 @@ wait_for " Directory"
 key d
 wait_for "nifty! any key to return"
 # The listing's window is as tall as the screen, its title on the bottom
-# border. In 24 rows the view follows the last lines written, which reach
-# that border only when the folder's listing fills the window (it depends
-# on what the build folder holds); Shift-Down brings the border into view
-# either way, and Shift-Up and Shift-Down move the view by hand, kept on the
-# screen.
+# border. In 24 rows the view shows a new top window from its top; whether
+# it has also followed the border's title down depends on how the frames
+# fell while the window was drawn (in one frame with the new window, the
+# window comes first). Shift-Down brings the border into view either way,
+# and Shift-Up and Shift-Down move the view by hand, kept on the screen.
 if [ "$rows" -lt 25 ]; then
     key S-Down
     wait_for "CURRENT DIRECTORY"
