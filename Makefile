@@ -63,9 +63,10 @@ docs: deps
 	cmake --build $(BUILD) --target docs
 
 # Each fuzz target for a few seconds (clang's libFuzzer, in a build of its
-# own); longer: make fuzz FUZZ_SECONDS=600
+# own); longer: make fuzz FUZZ_SECONDS=600; the same inputs on every run
+# (as CI does): make fuzz FUZZ_RUNS=300000
 fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_FUZZ=ON -DVYX_SANITIZE=ON -DVYX_BENCH=OFF -DVYX_WERROR=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DVYX_FUZZ_SECONDS=$(or $(FUZZ_SECONDS),5) >/dev/null
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_FUZZ=ON -DVYX_SANITIZE=ON -DVYX_BENCH=OFF -DVYX_WERROR=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DVYX_FUZZ_SECONDS=$(or $(FUZZ_SECONDS),5) -DVYX_FUZZ_RUNS=$(or $(FUZZ_RUNS),0) >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz
 
 bench: build

@@ -556,9 +556,9 @@ size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out)
     if (final_byte == 'u') {
         // The keyboard protocol: ESC [ code ; modifier u
         const int bits = modifier > 1 ? modifier - 1 : 0;
-        if (p.v[0] == 57427)  // the keypad's middle key
-            out.push_back(TermEvent::key(named_word(KEYPAD5, modifier)));
-        else if (p.v[0] > 0 && p.v[0] < 57344)
+        if (p.v[0] == 57427) {  // the keypad's middle key
+            if (uint16_t w = named_word(KEYPAD5, modifier)) out.push_back(TermEvent::key(w));
+        } else if (p.v[0] > 0 && p.v[0] < 57344)
             other_key(p.v[0], bits, out);
         return used;
     }
@@ -601,8 +601,9 @@ size_t KeyDecoder::decode_ss3(size_t i, bool force, std::vector<TermEvent>& out)
         out.push_back(TermEvent::key(word(0x1C, 0x0D)));  // keypad Enter
     } else if (int named = letter_key(final_byte); named >= 0) {
         modifier = modifier ? modifier : 1;
-        out.push_back(TermEvent::key(named_word(static_cast<Named>(named), modifier),
-                                     modifier_bits(modifier)));
+        // A chord with no BIOS word (Alt with the keypad's middle key) is no key.
+        if (uint16_t w = named_word(static_cast<Named>(named), modifier))
+            out.push_back(TermEvent::key(w, modifier_bits(modifier)));
     }
     return j + 1 - i;
 }

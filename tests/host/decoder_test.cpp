@@ -163,6 +163,7 @@ TEST(KeyDecoder, KeyboardProtocols) {
         {"with Caps Lock on", "\x1b[97;69u", {TermEvent::key(0x1E01)}},
         {"alternate keys reported", "\x1b[97:65;2u", {TermEvent::key(0x1E41)}},
         {"keypad 5", "\x1b[57427u", {TermEvent::key(0x4C00)}},
+        {"Alt-keypad 5 is no key", "\x1b[57427;3u", {}},
         {"F3", "\x1b[13~", {TermEvent::key(0x3D00)}},
         {"Ctrl-F1", "\x1b[1;5P", {TermEvent::key(0x5E00, 4)}},
         {"a private-use key: nothing", "\x1b[57441;2u", {}},
@@ -210,6 +211,10 @@ TEST(KeyDecoder, RunsOfKeysAndOddInput) {
         {"keyboard protocol flags: a reply", "\x1b[?1u", {TermEvent::reply('u')}},
         {"other replies dropped", "\x1b[?1;2$y\x1b[>0;95;0c", {}},
         {"focus report dropped", "\x1b[I\x1b[O", {}},
+        {"Alt-keypad 5 is no key, in each form",
+         "\x1bO3E\x1b[1;3E\x1b[57427;3u"
+         "a",
+         {TermEvent::key(0x1E61)}},
         {"paste markers dropped",
          "\x1b[200~ab\x1b[201~",
          {TermEvent::key(0x1E61), TermEvent::key(0x3062)}},
