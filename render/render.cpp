@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "pc/video_tables.h"
 #include "render/font.h"
@@ -149,8 +150,10 @@ void render(const Screen& screen, const Phases& phases, Image& out) {
     Look looks[256];
     for (int a = 0; a < 256; ++a) looks[a] = look_of(uint8_t(a), screen.adapter, d.mode, d.blink);
 
-    // Dot groups per attribute, built the first time the frame uses it.
-    thread_local std::vector<DotGroups> groups(256);
+    // Dot groups per attribute, built the first time the frame uses it. They
+    // are the call's own (left unset until built: no clearing), so that a
+    // picture may be drawn from any thread, and during exit too.
+    std::unique_ptr<DotGroups[]> groups(new DotGroups[256]);
     std::array<bool, 256> built{};
     const PutLines put = g.dot_width == 1 ? (ninth ? put_lines<1, true> : put_lines<1, false>)
                                           : (ninth ? put_lines<2, true> : put_lines<2, false>);

@@ -3,6 +3,8 @@
 // the cursor, and each card's geometry.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "pc/memory.h"
 #include "render/font.h"
 #include "render/palette.h"
@@ -269,6 +271,28 @@ TEST(Render, GraphicsModeAndPoweredOffPc) {
     Image img = render(capture());
     ASSERT_GT(img.width, 0);
     for (uint8_t b : img.rgb) ASSERT_EQ(b, 0);
+}
+
+// A program may draw its last picture while it ends: from an exit routine,
+// after it has drawn others on the same thread.
+Screen at_exit_screen;
+void render_at_exit() {
+    Image img = render(at_exit_screen);
+    std::_Exit(img.pixel(0, 3) == WHITE && img.pixel(16, 3) == BLACK ? 0 : 3);
+}
+
+TEST(Render, DrawsDuringExit) {
+    EXPECT_EXIT(
+        {
+            Session pc(machine(pc::Adapter::VGA));
+            int10(0x0100, 0, 0x2000);
+            put(0, 0, 0xDB, 0x0F);
+            at_exit_screen = capture();
+            render(at_exit_screen);
+            std::atexit(render_at_exit);
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Render, PhasesFollowTheCardsFrames) {
