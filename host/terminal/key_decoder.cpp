@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/pc_keys.h"
+
 namespace vyx::host {
 
 namespace {
@@ -70,44 +72,28 @@ enum Named {
 };
 // clang-format on
 
-// The BIOS words of each key alone and with Shift, Ctrl or Alt (the
-// enhanced keyboard's words; the grey keys give the same as the keypad's).
-struct NamedWords {
-    uint16_t plain, shift, ctrl, alt;
-};
-// clang-format off
-constexpr NamedWords NAMED[] = {
-    //  plain   shift   ctrl    alt
-    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},  // F2
-    {0x3D00, 0x5600, 0x6000, 0x6A00},  // F3
-    {0x3E00, 0x5700, 0x6100, 0x6B00},  // F4
-    {0x3F00, 0x5800, 0x6200, 0x6C00},  // F5
-    {0x4000, 0x5900, 0x6300, 0x6D00},  // F6
-    {0x4100, 0x5A00, 0x6400, 0x6E00},  // F7
-    {0x4200, 0x5B00, 0x6500, 0x6F00},  // F8
-    {0x4300, 0x5C00, 0x6600, 0x7000},  // F9
-    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
-    {0x4800, 0x4800, 0x8D00, 0x9800},  // Up
-    {0x5000, 0x5000, 0x9100, 0xA000},  // Down
-    {0x4D00, 0x4D00, 0x7400, 0x9D00},  // Right
-    {0x4B00, 0x4B00, 0x7300, 0x9B00},  // Left
-    {0x4700, 0x4700, 0x7700, 0x9700},  // Home
-    {0x4F00, 0x4F00, 0x7500, 0x9F00},  // End
-    {0x5200, 0x5200, 0x9200, 0xA200},  // Ins
-    {0x5300, 0x5300, 0x9300, 0xA300},  // Del
-    {0x4900, 0x4900, 0x8400, 0x9900},  // PgUp
-    {0x5100, 0x5100, 0x7600, 0xA100},  // PgDn
-    {0x4C00, 0x4C35, 0x8F00, 0x0000},  // keypad 5 (Num Lock off; Alt with it is no key)
-};
-// clang-format on
-static_assert(std::size(NAMED) == NAMED_COUNT);
+// The BIOS words of each named key alone and with Shift, Ctrl or Alt. With
+// Num Lock off, Shift with the keypad's middle key gives its digit.
+constexpr std::array<KeyWords, NAMED_COUNT> NAMED = [] {
+    std::array<KeyWords, NAMED_COUNT> t{};
+    for (int f = 0; f < 12; ++f) t[static_cast<size_t>(F1 + f)] = pc_keys::FUNCTION[f];
+    t[UP] = pc_keys::UP;
+    t[DOWN] = pc_keys::DOWN;
+    t[RIGHT] = pc_keys::RIGHT;
+    t[LEFT] = pc_keys::LEFT;
+    t[HOME] = pc_keys::HOME;
+    t[END] = pc_keys::END;
+    t[INS] = pc_keys::INS;
+    t[DEL] = pc_keys::DEL;
+    t[PGUP] = pc_keys::PGUP;
+    t[PGDN] = pc_keys::PGDN;
+    t[KEYPAD5] = {0x4C00, 0x4C35, 0x8F00, 0x0000};  // Alt with it is no key
+    return t;
+}();
 
 // xterm's modifier parameter: 1 + (1 Shift, 2 Alt, 4 Ctrl, 8 Meta).
 uint16_t named_word(Named k, int modifier) {
-    const NamedWords& w = NAMED[k];
+    const KeyWords& w = NAMED[k];
     int bits = modifier > 1 ? (modifier - 1) & 15 : 0;
     if (bits & 4) return w.ctrl;
     if (bits & (2 | 8)) return w.alt;
@@ -123,7 +109,7 @@ uint8_t modifier_bits(int modifier) {
 // A named key's word with Alt held as well (Esc before its sequence); 0
 // when the word is none of theirs.
 uint16_t with_alt(uint16_t w) {
-    for (const NamedWords& n : NAMED)
+    for (const KeyWords& n : NAMED)
         if (w == n.plain || w == n.shift || w == n.ctrl || w == n.alt) return n.alt;
     return 0;
 }

@@ -464,24 +464,14 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
 bool Terminal::deliver_keys() {
     // While a notice stands in for the screen, keys wait: nothing acts unseen.
     if (display_.notice()) return false;
-    bool any = false;
-    while (!key_queue_.empty() && pc::key_press(key_queue_.front())) {
-        key_queue_.pop_front();
-        any = true;
-    }
-    return any;
+    return hand_over_keys(key_queue_);
 }
 
 bool Terminal::deliver_mouse() {
     bool any = false;
     while (!mouse_queue_.empty()) {
         TermEvent e = mouse_queue_.front();
-        // A release waits until the program has looked at the mouse after
-        // the press, or for a while at most: the key reader takes a press
-        // whose button is already up for nothing.
-        if (e.button >= 0 && !e.down && !mouse_looked_at_ &&
-            now_ns() < press_time_ + RELEASE_HOLD_NS)
-            break;
+        if (release_waits(e.button >= 0 && !e.down, mouse_looked_at_, now_ns(), press_time_)) break;
         mouse_queue_.pop_front();
         int row = 0, col = 0;
         display_.screen_cell(e.row, e.col, row, col);

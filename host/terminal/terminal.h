@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/held_input.h"
 #include "host/terminal/display.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/view.h"
@@ -21,9 +22,6 @@ class Terminal : public pc::Host {
     // The frame period: a screen that changes is flushed at most this often
     // (and at once whenever the program idles).
     static constexpr uint64_t FRAME_NS = 1'000'000'000 / 60;
-    // A mouse release that came with its press waits this long at most for
-    // the program to look at the mouse, so a quick click is not lost.
-    static constexpr uint64_t RELEASE_HOLD_NS = 100'000'000;
     // How long the host waits at start for the terminal to say whether it
     // has the keyboard protocol (it answers at once; one that never answers
     // costs this once).
@@ -106,9 +104,8 @@ class Terminal : public pc::Host {
     std::string keyboard_on_, keyboard_off_;
     std::vector<TermEvent> events_;
 
-    // Keystrokes the BIOS buffer (15 places) had no room for yet, in order;
-    // as many as a terminal's own input buffer holds, the rest are dropped.
-    static constexpr size_t KEY_QUEUE_MAX = 4096;
+    // Keystrokes the BIOS buffer had no room for yet, in order (at most
+    // KEY_QUEUE_MAX).
     std::deque<uint16_t> key_queue_;
     // Mouse reports wait here while a release is held back.
     std::deque<TermEvent> mouse_queue_;

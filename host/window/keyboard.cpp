@@ -3,24 +3,20 @@
 #include <array>
 #include <iterator>
 
+#include "host/pc_keys.h"
+
 namespace vyx::host {
 
 namespace {
 
 constexpr uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
 
-// The BIOS words of a key alone and with Shift, Ctrl or Alt; 0 where the PC
-// gives no keystroke for that chord.
-struct Words {
-    uint16_t plain, shift, ctrl, alt;
-};
-
 // ---------------------------------------------------------------- the typewriter keys
 
 // Every key of the typewriter area but the letters, by its SDL position.
 struct TypewriterKey {
     SDL_Scancode key;
-    Words words;
+    KeyWords words;
 };
 // clang-format off
 constexpr TypewriterKey TYPEWRITER[] = {
@@ -64,53 +60,38 @@ static_assert(SDL_SCANCODE_Z - SDL_SCANCODE_A == 25);
 
 // ---------------------------------------------------------------- keys without a character
 
-// clang-format off
-// F1-F12 (SDL numbers them in order), as the enhanced keyboard gives them.
-constexpr Words FUNCTION[] = {
-    //  plain   shift   ctrl    alt
-    {0x3B00, 0x5400, 0x5E00, 0x6800},  // F1
-    {0x3C00, 0x5500, 0x5F00, 0x6900},  // F2
-    {0x3D00, 0x5600, 0x6000, 0x6A00},  // F3
-    {0x3E00, 0x5700, 0x6100, 0x6B00},  // F4
-    {0x3F00, 0x5800, 0x6200, 0x6C00},  // F5
-    {0x4000, 0x5900, 0x6300, 0x6D00},  // F6
-    {0x4100, 0x5A00, 0x6400, 0x6E00},  // F7
-    {0x4200, 0x5B00, 0x6500, 0x6F00},  // F8
-    {0x4300, 0x5C00, 0x6600, 0x7000},  // F9
-    {0x4400, 0x5D00, 0x6700, 0x7100},  // F10
-    {0x8500, 0x8700, 0x8900, 0x8B00},  // F11
-    {0x8600, 0x8800, 0x8A00, 0x8C00},  // F12
-};
+// F1-F12: SDL numbers them in order.
+using pc_keys::FUNCTION;
 static_assert(std::size(FUNCTION) == 12 && SDL_SCANCODE_F12 - SDL_SCANCODE_F1 == 11);
 
-// The cursor and editing keys. The grey keys of the enhanced keyboard give
-// the same words as the keypad's (character 00h, not E0h), which is what a
-// program reading with either BIOS function sees.
+// The cursor and editing keys: a grey key and its keypad key give the same
+// words.
 struct EditingKey {
     SDL_Scancode grey, keypad;
     uint8_t scan;
     char digit;  // the keypad key's character with NumLock
-    Words words;
+    KeyWords words;
 };
+// clang-format off
 constexpr EditingKey EDITING[] = {
-    //  grey key                keypad key          scan  digit    plain   shift   ctrl    alt
-    {SDL_SCANCODE_HOME,     SDL_SCANCODE_KP_7,      0x47, '7', {0x4700, 0x4700, 0x7700, 0x9700}},
-    {SDL_SCANCODE_UP,       SDL_SCANCODE_KP_8,      0x48, '8', {0x4800, 0x4800, 0x8D00, 0x9800}},
-    {SDL_SCANCODE_PAGEUP,   SDL_SCANCODE_KP_9,      0x49, '9', {0x4900, 0x4900, 0x8400, 0x9900}},
-    {SDL_SCANCODE_LEFT,     SDL_SCANCODE_KP_4,      0x4B, '4', {0x4B00, 0x4B00, 0x7300, 0x9B00}},
-    {SDL_SCANCODE_UNKNOWN,  SDL_SCANCODE_KP_5,      0x4C, '5', {0x4C00, 0x4C00, 0x8F00, 0x0000}},
-    {SDL_SCANCODE_RIGHT,    SDL_SCANCODE_KP_6,      0x4D, '6', {0x4D00, 0x4D00, 0x7400, 0x9D00}},
-    {SDL_SCANCODE_END,      SDL_SCANCODE_KP_1,      0x4F, '1', {0x4F00, 0x4F00, 0x7500, 0x9F00}},
-    {SDL_SCANCODE_DOWN,     SDL_SCANCODE_KP_2,      0x50, '2', {0x5000, 0x5000, 0x9100, 0xA000}},
-    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3,      0x51, '3', {0x5100, 0x5100, 0x7600, 0xA100}},
-    {SDL_SCANCODE_INSERT,   SDL_SCANCODE_KP_0,      0x52, '0', {0x5200, 0x5200, 0x9200, 0xA200}},
-    {SDL_SCANCODE_DELETE,   SDL_SCANCODE_KP_PERIOD, 0x53, '.', {0x5300, 0x5300, 0x9300, 0xA300}},
+    //  grey key                keypad key          scan  digit  words
+    {SDL_SCANCODE_HOME,     SDL_SCANCODE_KP_7,      0x47, '7', pc_keys::HOME},
+    {SDL_SCANCODE_UP,       SDL_SCANCODE_KP_8,      0x48, '8', pc_keys::UP},
+    {SDL_SCANCODE_PAGEUP,   SDL_SCANCODE_KP_9,      0x49, '9', pc_keys::PGUP},
+    {SDL_SCANCODE_LEFT,     SDL_SCANCODE_KP_4,      0x4B, '4', pc_keys::LEFT},
+    {SDL_SCANCODE_UNKNOWN,  SDL_SCANCODE_KP_5,      0x4C, '5', {0x4C00, 0x4C00, 0x8F00, 0x0000}},  // no grey key; Alt: none
+    {SDL_SCANCODE_RIGHT,    SDL_SCANCODE_KP_6,      0x4D, '6', pc_keys::RIGHT},
+    {SDL_SCANCODE_END,      SDL_SCANCODE_KP_1,      0x4F, '1', pc_keys::END},
+    {SDL_SCANCODE_DOWN,     SDL_SCANCODE_KP_2,      0x50, '2', pc_keys::DOWN},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3,      0x51, '3', pc_keys::PGDN},
+    {SDL_SCANCODE_INSERT,   SDL_SCANCODE_KP_0,      0x52, '0', pc_keys::INS},
+    {SDL_SCANCODE_DELETE,   SDL_SCANCODE_KP_PERIOD, 0x53, '.', pc_keys::DEL},
 };
 
 // The keypad's operator keys and Enter: the same with or without NumLock.
 struct KeypadKey {
     SDL_Scancode key;
-    Words words;
+    KeyWords words;
 };
 constexpr KeypadKey KEYPAD[] = {
     {SDL_SCANCODE_KP_MULTIPLY, {0x372A, 0x372A, 0x9600, 0x3700}},
@@ -122,7 +103,7 @@ constexpr KeypadKey KEYPAD[] = {
 // clang-format on
 
 // The PC's keyboard BIOS looks at Alt first, then Ctrl, then Shift.
-uint16_t pick(const Words& w, unsigned mods) {
+uint16_t pick(const KeyWords& w, unsigned mods) {
     if (mods & KMOD_ALT) return w.alt;
     if (mods & KMOD_CTRL) return w.ctrl;
     if (mods & KMOD_SHIFT) return w.shift;

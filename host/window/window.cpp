@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "host/held_input.h"
 #include "host/terminal/streams.h"
 #include "host/window/keyboard.h"
 #include "host/window/layout.h"
@@ -202,11 +203,6 @@ std::string upper(std::string s) {
 
 class Window : public pc::Host {
   public:
-    // A quick click's release waits this long at most for the program to
-    // look at the mouse after the press.
-    static constexpr uint64_t RELEASE_HOLD_NS = 100'000'000;
-    static constexpr size_t KEY_QUEUE_MAX = 4096;
-
     Window() : clock_origin_(monotonic_ns()) {
         if (const char* a = setting("VYX_WINDOW_ASPECT")) {
             if (std::strcmp(a, "4:3") == 0)
@@ -631,23 +627,14 @@ void Window::handle(const SDL_Event& e) {
 }
 
 bool Window::deliver_keys() {
-    bool any = false;
-    while (!key_queue_.empty() && pc::key_press(key_queue_.front())) {
-        key_queue_.pop_front();
-        any = true;
-    }
-    return any;
+    return hand_over_keys(key_queue_);
 }
 
 bool Window::deliver_mouse() {
     bool any = false;
     while (!mouse_queue_.empty()) {
         const MouseEvent m = mouse_queue_.front();
-        // A release waits until the program has looked at the mouse after
-        // the press, or a while at most: the key reader takes a press whose
-        // button is already up for nothing.
-        if (m.button >= 0 && !m.down && !mouse_looked_at_ && now_ns() < press_time_ + RELEASE_HOLD_NS)
-            break;
+        if (release_waits(m.button >= 0 && !m.down, mouse_looked_at_, now_ns(), press_time_)) break;
         mouse_queue_.pop_front();
         pc::mouse_move_cell(m.row, m.col);
         any = true;
