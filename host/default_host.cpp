@@ -118,6 +118,19 @@ bool same_file(const char* a, const char* b) {
     return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// Where the replay parted from its recording, said once the program has
+// ended and its screen is given back (at the end of the process's exit).
+void say_divergence() {
+    const std::string lines = replay_divergence();
+    size_t at = 0;
+    while (at < lines.size()) {
+        size_t end = lines.find('\n', at);
+        if (end == std::string::npos) end = lines.size();
+        std::fprintf(stderr, "vyx: %s\n", lines.substr(at, end - at).c_str());
+        at = end + 1;
+    }
+}
+
 // A replay brings its recorded machine; a file that is not a recording ends
 // the program before it starts, naming the line at fault.
 void read_replay_setting(Config& config) {
@@ -140,6 +153,8 @@ void read_replay_setting(Config& config) {
     config = recording->machine;
     replay_next_session(std::move(*recording));
     replay_requested = true;
+    // Registered before the machine's own exit hook, so it runs after it.
+    std::atexit(say_divergence);
 }
 
 // A file the session writes as it goes: created for its owner only, since a

@@ -2,6 +2,8 @@
 // entries (input arriving) and from the machine (power, polls, idle, exit).
 #include <algorithm>
 #include <deque>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "pc/devices.h"
@@ -38,6 +40,9 @@ struct Session {
     std::deque<InputEvent> pushed;
     std::deque<InputEvent> pulled;
     bool delivering = false;
+    std::optional<int> recorded_end;  // the recording's end line: its status, -1 none
+    bool taken_over = false;          // the host's input reached the PC after the replay
+    int exit_status = -1;             // the program's, when it ended by exit
     // The program's polls since power-on, and whether the poll under way
     // has waited (idled).
     uint64_t polls = 0;
@@ -53,6 +58,7 @@ struct Session {
 
 Armed armed;
 Session session;
+std::string divergence;  // the last replay's, from its power-off on
 
 bool pulled_by_program(InputKind k) { return k == InputKind::STDIN_BYTE || k == InputKind::STDIN_END; }
 
@@ -136,7 +142,10 @@ void start_replay(Recording rec) {
     session.pushed.clear();
     session.pulled.clear();
     for (const InputEvent& e : rec.events) {
-        if (e.kind == InputKind::END) continue;
+        if (e.kind == InputKind::END) {
+            session.recorded_end = e.a;
+            continue;
+        }
         (pulled_by_program(e.kind) ? session.pulled : session.pushed).push_back(e);
     }
     // The program's standard input is what it was in the recording, not
@@ -189,7 +198,14 @@ size_t replay_events_left() { return session.replaying ? session.pushed.size() +
 
 // ---------------------------------------------------------------- hooks
 
-bool host_input_admitted() { return !session.replaying || session.delivering || session.pushed.empty(); }
+bool host_input_admitted() {
+    if (!session.replaying || session.delivering) return true;
+    if (!session.pushed.empty()) return false;
+    session.taken_over = true;
+    return true;
+}
+
+std::string replay_divergence() { return divergence; }
 
 void note_input(InputKind kind, int a, int b) {
     if (!session.recording || session.end_written) return;
@@ -208,6 +224,7 @@ void session_powered_on() {
     Armed a = std::move(armed);
     armed = {};
     session = {};
+    divergence.clear();
     if (a.replay) start_replay(std::move(*a.replay));
     if (a.record) {
         session.recording = true;
@@ -258,10 +275,32 @@ void session_poll_started() {
     if (session.frame && now_ns() >= session.frame_due && screen_changed()) take_frame();
 }
 
-void session_exit(int status) { note_input(InputKind::END, status); }
+void session_exit(int status) {
+    note_input(InputKind::END, status);
+    session.exit_status = status;
+}
+
+namespace {
+
+// What a replay that ends now did otherwise than its recording.
+std::string describe_divergence() {
+    if (session.taken_over) return {};
+    std::string out;
+    const size_t left = session.pushed.size() + session.pulled.size();
+    if (left > 0)
+        out += "the replay ended with " + std::to_string(left) + " of the recording's events not delivered\n";
+    const int recorded = session.recorded_end.value_or(-1);
+    if (recorded >= 0 && session.exit_status >= 0 && recorded != session.exit_status)
+        out += "the replay ended with status " + std::to_string(session.exit_status) +
+               ", the recording with status " + std::to_string(recorded) + "\n";
+    return out;
+}
+
+}  // namespace
 
 void session_powered_off() {
     note_input(InputKind::END, -1);
+    if (session.replaying) divergence = describe_divergence();
     session.recording = false;
     session.sink = nullptr;
     session.replaying = false;

@@ -120,6 +120,14 @@ void replay_next_session(Recording recording);
 bool replaying();
 size_t replay_events_left();
 
+// How the last replayed session's run parted from its recording, as lines
+// for its user ("" when it ended as recorded): recorded events that never
+// reached the program, and an ending status other than the recorded one
+// (where both are known: a program that returns from main ends with none).
+// Nothing is said where the user went on by hand once the recording was
+// used up. Known from the session's power-off until the next power-on.
+std::string replay_divergence();
+
 // ---------------------------------------------------------------- frames
 
 // Called at the moments a viewer sees the screen change: at every idle

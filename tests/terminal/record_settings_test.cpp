@@ -69,6 +69,29 @@ TEST_F(RecordSettings, ARecordingOfRedirectedInputReplaysWithoutIt) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(again.log, "bytes keys\n");
     EXPECT_EQ(file("again"), rec);
+    EXPECT_EQ(again.err, "") << "a replay that ends as recorded says nothing";
+}
+
+// A replay whose program takes another way says how it parted from the
+// recording, after the program's end; its status stays the program's.
+TEST_F(RecordSettings, AReplayThatEndsOtherwiseThanItsRecordingSaysSo) {
+    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n0.75 key 3062\n0.8 end 0\n");
+    ProbeRun early = probe("VYX_REPLAY=rec", "keys log 1");
+    EXPECT_EQ(early.status, 0);
+    EXPECT_EQ(early.log, "1E61\n");
+    EXPECT_EQ(early.err, "vyx: the replay ended with 1 of the recording's events not delivered\n");
+
+    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n0.6 end 3\n");
+    ProbeRun status = probe("VYX_REPLAY=rec", "keys log 1");
+    EXPECT_EQ(status.status, 0);
+    EXPECT_EQ(status.err, "vyx: the replay ended with status 0, the recording with status 3\n");
+
+    // A recording without an end line (its program was killed) has no status
+    // to compare.
+    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n");
+    ProbeRun cut = probe("VYX_REPLAY=rec", "keys log 1");
+    EXPECT_EQ(cut.status, 0);
+    EXPECT_EQ(cut.err, "");
 }
 
 TEST_F(RecordSettings, AReplayOfKeysGivesThemAndEndsWhenItIsUsedUp) {
