@@ -14,6 +14,7 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/folder_test.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing {
@@ -94,15 +95,9 @@ class PtyProgram {
     std::string written_;
 };
 
-class KeyboardProtocol : public ::testing::Test {
+class KeyboardProtocol : public FolderTest {
   protected:
-    void SetUp() override {
-        dir_ = "/tmp/vyx-keyboard-protocol-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
-    }
-    void TearDown() override { shell_output("rm -rf " + dir_); }
-    std::string dir_;
+    KeyboardProtocol() : FolderTest("keyboard-protocol") {}
 };
 
 constexpr char ASK[] = "\033[?u\033[c";  // the protocol's flags, then the attributes

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/support/folder_test.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing {
@@ -18,14 +19,9 @@ struct ProbeRun {
     std::string err, log;
 };
 
-class RecordSettings : public ::testing::Test {
+class RecordSettings : public FolderTest {
   protected:
-    void SetUp() override {
-        dir_ = "/tmp/vyx-record-settings-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
-    }
-    void TearDown() override { shell_output("rm -rf " + dir_); }
+    RecordSettings() : FolderTest("record-settings") {}
 
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
@@ -43,8 +39,6 @@ class RecordSettings : public ::testing::Test {
         r.log = file("log");
         return r;
     }
-
-    std::string dir_;
 };
 
 TEST_F(RecordSettings, ARecordingOfRedirectedInputReplaysWithoutIt) {
@@ -75,23 +69,27 @@ TEST_F(RecordSettings, ARecordingOfRedirectedInputReplaysWithoutIt) {
 // A replay whose program takes another way says how it parted from the
 // recording, after the program's end; its status stays the program's.
 TEST_F(RecordSettings, AReplayThatEndsOtherwiseThanItsRecordingSaysSo) {
-    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n0.75 key 3062\n0.8 end 0\n");
-    ProbeRun early = probe("VYX_REPLAY=rec", "keys log 1");
-    EXPECT_EQ(early.status, 0);
-    EXPECT_EQ(early.log, "1E61\n");
-    EXPECT_EQ(early.err, "vyx: the replay ended with 1 of the recording's events not delivered\n");
-
-    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n0.6 end 3\n");
-    ProbeRun status = probe("VYX_REPLAY=rec", "keys log 1");
-    EXPECT_EQ(status.status, 0);
-    EXPECT_EQ(status.err, "vyx: the replay ended with status 0, the recording with status 3\n");
-
-    // A recording without an end line (its program was killed) has no status
-    // to compare.
-    write("rec", "vyx-recording 1\nevents\n0.5 key 1E61\n");
-    ProbeRun cut = probe("VYX_REPLAY=rec", "keys log 1");
-    EXPECT_EQ(cut.status, 0);
-    EXPECT_EQ(cut.err, "");
+    struct Case {
+        const char* name;
+        std::string events;  // after the header
+        std::string err;
+    };
+    const Case cases[] = {
+        {"a key never delivered", "0.5 key 1E61\n0.75 key 3062\n0.8 end 0\n",
+         "vyx: the replay ended with 1 of the recording's events not delivered\n"},
+        {"another status", "0.5 key 1E61\n0.6 end 3\n",
+         "vyx: the replay ended with status 0, the recording with status 3\n"},
+        // A recording without an end line (its program was killed) has no
+        // status to compare.
+        {"no end recorded", "0.5 key 1E61\n", ""},
+    };
+    for (const Case& c : cases) {
+        write("rec", "vyx-recording 1\nevents\n" + c.events);
+        ProbeRun r = probe("VYX_REPLAY=rec", "keys log 1");
+        EXPECT_EQ(r.status, 0) << c.name;
+        EXPECT_EQ(r.log, "1E61\n") << c.name;
+        EXPECT_EQ(r.err, c.err) << c.name;
+    }
 }
 
 TEST_F(RecordSettings, AReplayOfKeysGivesThemAndEndsWhenItIsUsedUp) {

@@ -16,6 +16,7 @@
 #include "host/frame_log.h"
 #include "render/png.h"
 #include "render/render.h"
+#include "tests/support/folder_test.h"
 #include "tests/terminal/tmux.h"
 #include "tools/export/cast.h"
 #include "tools/export/gif.h"
@@ -183,15 +184,9 @@ std::vector<render::Image> read_back(const std::string& dir, const std::string& 
     return frames;
 }
 
-class ExportFiles : public ::testing::Test {
+class ExportFiles : public FolderTest {
   protected:
-    void SetUp() override {
-        dir_ = "/tmp/vyx-export-test-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
-    }
-    void TearDown() override { shell_output("rm -rf " + dir_); }
-    std::string dir_;
+    ExportFiles() : FolderTest("export-test") {}
 };
 
 render::Image filled(int w, int h, uint32_t colour) {
