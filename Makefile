@@ -1,18 +1,17 @@
 # The two commands of the README: `make run` builds the demonstration
 # program (and nothing else) and starts it in this terminal; `make test`
-# builds and runs every test: a normal build, one under AddressSanitizer and
-# UndefinedBehaviorSanitizer, one with clang, and the library installed into
-# a temporary prefix (a shared build of it too) used by programs outside the
-# tree.
+# builds and runs every test: a normal build (the system's compiler, gcc),
+# one with clang under AddressSanitizer and UndefinedBehaviorSanitizer that
+# also holds the fuzz targets, and the library installed into a temporary
+# prefix (a shared build of it too) used by programs outside the tree.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
-CLANG_BUILD ?= build-clang
 SHARED_BUILD ?= build-shared
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-clang test-install docs bench pictures clean fuzz
+.PHONY: all deps build run test test-normal test-asan test-install docs bench pictures clean fuzz
 
 all: build
 
@@ -28,25 +27,24 @@ run: deps
 	cmake --build $(BUILD) -j $(JOBS) --target vyx_demo
 	cd $(BUILD)/demo && ./vyx_demo
 
-test: test-normal test-asan test-clang test-install
+test: test-normal test-asan test-install
 
 test-normal: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build is clang's, so that one build gives clang's warnings,
+# every test under ASan and UBSan, and the libFuzzer targets (every library
+# compiled with the fuzzer's coverage hooks, which cost the tests little);
+# unoptimised, and no benchmarks (the normal build has them).
+ASAN_CONFIG = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+	-DVYX_SANITIZE=ON -DVYX_BENCH=OFF -DVYX_FUZZ=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVYX_SANITIZE=ON -DVYX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
-
-# The normal test build with clang: its warnings and the tests; no benchmarks
-# (the gcc build has them), and neither optimised nor with debug information,
-# which cuts its compile time.
-test-clang: deps
-	cmake -S . -B $(CLANG_BUILD) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE= -DVYX_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	cmake --build $(CLANG_BUILD) -j $(JOBS)
-	cd $(CLANG_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The normal build installed as it is, and a shared-library Release build
 # (the optimisation README's install uses) of the library and demo alone,
@@ -62,12 +60,12 @@ docs: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(BUILD) --target docs
 
-# Each fuzz target for a few seconds (clang's libFuzzer, in a build of its
-# own); longer: make fuzz FUZZ_SECONDS=600; the same inputs on every run
+# Each fuzz target for a few seconds (clang's libFuzzer, in the sanitizer
+# build); longer: make fuzz FUZZ_SECONDS=600; the same inputs on every run
 # (as CI does): make fuzz FUZZ_RUNS=300000
 fuzz: deps
-	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYX_FUZZ=ON -DVYX_SANITIZE=ON -DVYX_BENCH=OFF -DVYX_WERROR=OFF -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -DVYX_FUZZ_SECONDS=$(or $(FUZZ_SECONDS),5) -DVYX_FUZZ_RUNS=$(or $(FUZZ_RUNS),0) >/dev/null
-	cmake --build build-fuzz -j $(JOBS) --target fuzz
+	cmake -S . -B $(ASAN_BUILD) $(ASAN_CONFIG) -DVYX_FUZZ_SECONDS=$(or $(FUZZ_SECONDS),5) -DVYX_FUZZ_RUNS=$(or $(FUZZ_RUNS),0) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target fuzz
 
 bench: build
 	scripts/bench.sh $(BUILD)
@@ -82,4 +80,4 @@ pictures: build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(CLANG_BUILD) $(SHARED_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(SHARED_BUILD)
