@@ -2,7 +2,6 @@
 // entries (input arriving) and from the machine (power, polls, idle, exit).
 #include <algorithm>
 #include <deque>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -40,7 +39,7 @@ struct Session {
     std::deque<InputEvent> pushed;
     std::deque<InputEvent> pulled;
     bool delivering = false;
-    std::optional<int> recorded_end;  // the recording's end line: its status, -1 none
+    int recorded_end = -1;            // the status on the recording's end line, -1 none
     bool taken_over = false;          // the host's input reached the PC after the replay
     int exit_status = -1;             // the program's, when it ended by exit
     // The program's polls since power-on, and whether the poll under way
@@ -289,7 +288,7 @@ std::string describe_divergence() {
     const size_t left = session.pushed.size() + session.pulled.size();
     if (left > 0)
         out += "the replay ended with " + std::to_string(left) + " of the recording's events not delivered\n";
-    const int recorded = session.recorded_end.value_or(-1);
+    const int recorded = session.recorded_end;
     if (recorded >= 0 && session.exit_status >= 0 && recorded != session.exit_status)
         out += "the replay ended with status " + std::to_string(session.exit_status) +
                ", the recording with status " + std::to_string(recorded) + "\n";

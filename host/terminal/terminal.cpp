@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "host/real_clock.h"
 #include "host/screen.h"
 #include "host/terminal/signals.h"
 #include "host/terminal/streams.h"
@@ -21,12 +22,6 @@
 namespace vyx::host {
 
 namespace {
-
-uint64_t monotonic_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * pc::NS_PER_SECOND + static_cast<uint64_t>(ts.tv_nsec);
-}
 
 // A character typed that is not ASCII, as its code page 437 code.
 int unicode_to_cp437(char32_t c) {

@@ -11,15 +11,17 @@ namespace {
 
 constexpr uint16_t word(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
 
-// ---------------------------------------------------------------- the typewriter keys
-
-// Every key of the typewriter area but the letters, by its SDL position.
-struct TypewriterKey {
+// A key by its SDL position, and its BIOS words.
+struct SdlKey {
     SDL_Scancode key;
     KeyWords words;
 };
+
+// ---------------------------------------------------------------- the typewriter keys
+
+// Every key of the typewriter area but the letters.
 // clang-format off
-constexpr TypewriterKey TYPEWRITER[] = {
+constexpr SdlKey TYPEWRITER[] = {
     //  key                         plain   shift   ctrl    alt
     {SDL_SCANCODE_1,            {0x0231, 0x0221, 0x0000, 0x7800}},
     {SDL_SCANCODE_2,            {0x0332, 0x0340, 0x0300, 0x7900}},
@@ -89,11 +91,7 @@ constexpr EditingKey EDITING[] = {
 };
 
 // The keypad's operator keys and Enter: the same with or without NumLock.
-struct KeypadKey {
-    SDL_Scancode key;
-    KeyWords words;
-};
-constexpr KeypadKey KEYPAD[] = {
+constexpr SdlKey KEYPAD[] = {
     {SDL_SCANCODE_KP_MULTIPLY, {0x372A, 0x372A, 0x9600, 0x3700}},
     {SDL_SCANCODE_KP_MINUS,    {0x4A2D, 0x4A2D, 0x8E00, 0x4A00}},
     {SDL_SCANCODE_KP_PLUS,     {0x4E2B, 0x4E2B, 0x9000, 0x4E00}},
@@ -134,7 +132,7 @@ PcKeystroke PcKeyboard::key_down(SDL_Scancode key, unsigned mods) {
     if (key >= SDL_SCANCODE_A && key <= SDL_SCANCODE_Z) return letter(key - SDL_SCANCODE_A, mods);
     if (key >= SDL_SCANCODE_F1 && key <= SDL_SCANCODE_F12)
         return keystroke(pick(FUNCTION[key - SDL_SCANCODE_F1], mods));
-    for (const TypewriterKey& k : TYPEWRITER)
+    for (const SdlKey& k : TYPEWRITER)
         if (k.key == key) return keystroke(pick(k.words, mods));
     for (const EditingKey& k : EDITING) {
         if (k.grey == key) return keystroke(pick(k.words, mods));
@@ -151,7 +149,7 @@ PcKeystroke PcKeyboard::key_down(SDL_Scancode key, unsigned mods) {
         if (digits) return PcKeystroke::key(word(k.scan, static_cast<uint8_t>(k.digit)));
         return keystroke(k.words.plain);
     }
-    for (const KeypadKey& k : KEYPAD)
+    for (const SdlKey& k : KEYPAD)
         if (k.key == key) return keystroke(pick(k.words, mods));
     if (key == SDL_SCANCODE_PAUSE && (mods & KMOD_CTRL)) return PcKeystroke::brk();
     if (key == SDL_SCANCODE_PRINTSCREEN && (mods & KMOD_CTRL) && !(mods & KMOD_ALT))

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "host/held_input.h"
+#include "host/real_clock.h"
 #include "host/terminal/streams.h"
 #include "host/window/keyboard.h"
 #include "host/window/layout.h"
@@ -27,12 +28,6 @@
 namespace vyx::host {
 
 namespace {
-
-uint64_t monotonic_ns() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint64_t>(ts.tv_sec) * pc::NS_PER_SECOND + static_cast<uint64_t>(ts.tv_nsec);
-}
 
 const char* setting(const char* name) {
     const char* v = std::getenv(name);

@@ -14,40 +14,7 @@ command -v tmux >/dev/null 2>&1 || { echo "tmux is not installed: skipped"; exit
 [ -x "$folder/vyx_demo" ] || { echo "no vyx_demo in $folder"; exit 1; }
 
 server="vyx_demo_test_$$"
-t() { tmux -L "$server" -f /dev/null "$@"; }
-cleanup() { t kill-server >/dev/null 2>&1; }
-trap cleanup EXIT INT TERM
-
-screen() { t capture-pane -p -t demo; }
-fail() {
-    echo "FAILED: $*"
-    echo "---- the pane ----"
-    screen
-    exit 1
-}
-# Waits until the pane shows (or, with -n, no longer shows) the text.
-wait_for() {
-    absent=0
-    if [ "$1" = "-n" ]; then absent=1; shift; fi
-    i=0
-    while [ $i -lt 100 ]; do
-        if screen | grep -qF -- "$1"; then
-            [ $absent -eq 0 ] && return 0
-        else
-            [ $absent -eq 1 ] && return 0
-        fi
-        sleep 0.1
-        i=$((i + 1))
-    done
-    if [ $absent -eq 0 ]; then fail "waited for \"$1\""; else fail "waited for \"$1\" to go"; fi
-}
-key() { t send-keys -t demo "$@"; }
-# A left click at a 1-based column and row, as an SGR mouse report.
-click() {
-    t send-keys -t demo -l "$(printf '\033[<0;%d;%dM' "$1" "$2")"
-    sleep 0.1
-    t send-keys -t demo -l "$(printf '\033[<0;%d;%dm' "$1" "$2")"
-}
+. "$(dirname "$0")/tmux_pane.sh"
 
 cd "$folder" || exit 1
 t new-session -d -x 80 -y 25 -s demo \
@@ -74,9 +41,9 @@ key q
 wait_for -n " sHell"
 
 # The Demos popup by mouse: a click on its label, a click on Quit in it.
-click 16 2
+click 0 16 2
 wait_for "Ratting Around"
-click 20 9
+click 0 20 9
 wait_for -n "Ratting Around"
 
 key q
