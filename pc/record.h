@@ -8,7 +8,7 @@
 // recording made in a terminal replays headless (virtual time, full speed)
 // or in a terminal (real time), and reaches the same screens.
 //
-// The recording is a text file of lines (see README, "Recording and
+// The recording is a text file of lines (see docs/recording.md, "Recording and
 // replay"):
 //
 //   vyx-recording 1

@@ -4,7 +4,7 @@
 //   vyx-shot [-o DIR] [-p PREFIX] [-a ADAPTER] [-f FORMATS] [-m] [-t SECONDS]
 //            KEYFILE PROGRAM [ARGUMENTS...]
 //
-// The key file's format is in host/shot_script.h (and README). The program
+// The key file's format is in host/shot_script.h (and docs/screenshots.md). The program
 // runs with no terminal (VYX_HOST=headless), standard input empty, the
 // machine chosen by -a; its pictures are taken by VYX_SNAPSHOT_SCRIPT.
 #include <sys/stat.h>
