@@ -58,6 +58,7 @@ TEST(WindowKeyboard, KeysBeyondTheTerminalOnes) {
         {"keypad 2 is Down",      SDL_SCANCODE_KP_2, 0,        key(0x5000)},
         {"keypad 0 is Ins",       SDL_SCANCODE_KP_0, 0,        key(0x5200)},
         {"keypad 5 alone",        SDL_SCANCODE_KP_5, 0,        key(0x4C00)},
+        {"a key of no position",  SDL_SCANCODE_UNKNOWN, 0,     none},  // not the keypad 5, which has no grey key
         {"Shift undoes NumLock",  SDL_SCANCODE_KP_9, KMOD_NUM | KMOD_LSHIFT, key(0x4900)},
         {"Shift gives digits",    SDL_SCANCODE_KP_9, KMOD_LSHIFT, key(0x4939)},
         {"Ctrl-keypad 4",         SDL_SCANCODE_KP_4, KMOD_LCTRL | KMOD_NUM, key(0x7300)},
