@@ -7,7 +7,7 @@
 # the settings choose from. A layer the library comes to need is added here
 # (and its outside dependencies below).
 set(VYX_LIBRARY_PARTS vyx_pc vyx_video vyx_input vyx_window vyx_menu
-    vyx_host_headless vyx_host_terminal vyx_host_default vyx_host_snapshot)
+    vyx_settings vyx_host_kit vyx_host_headless vyx_host_terminal vyx_host_default vyx_host_snapshot)
 # Screenshots by the settings (VYX_SNAPSHOT) need the renderer when the build
 # has it; without it vyx_host_snapshot is a stand-in that says so.
 if(VYX_RENDER)

@@ -1,13 +1,9 @@
 // The host a program gets when it simply uses the library: the terminal host
 // when there is a controlling terminal, else the window host when there is a
 // display, headless otherwise, and the machine the platform settings
-// describe. The settings are environment variables:
-//   VYX_HOST     terminal | window | headless   (default: as above)
-//   VYX_ADAPTER  mda | cga | ega | vga | mcga   (default: vga)
-//   VYX_MOUSE    1 | 0   (default: 1, a mouse driver is installed)
-//   VYX_RECORD   FILE    records the session's input (pc/record.h)
-//   VYX_REPLAY   FILE    replays a recording: its machine, then its input
-//   VYX_FRAMES   FILE    logs the screens shown, for vyx-export (host/frame_log.h)
+// describe. The settings are environment variables, all in the table of
+// host/settings.cpp: VYX_HOST, and here VYX_ADAPTER, VYX_MOUSE, VYX_RECORD,
+// VYX_REPLAY (pc/record.h), VYX_FRAMES (host/frame_log.h).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +20,9 @@
 
 #include "host/frame_log.h"
 #include "host/headless.h"
+#include "host/settings.h"
 #include "host/snapshot.h"
-#include "host/terminal/streams.h"
+#include "host/streams.h"
 #include "host/terminal/terminal.h"
 #include "host/window/window.h"
 #include "pc/record.h"
@@ -62,54 +59,24 @@ class ProgramHeadless : public host::Headless {
     [[noreturn]] void exit(int status) override { std::exit(status); }
 };
 
-// A setting's value as a message shows it: printable ASCII as it is, any
-// other byte (an escape sequence, a line end, a bell) as \xHH, so that a
-// hostile value cannot act on the terminal the message goes to.
-std::string shown(const char* value) {
-    std::string out;
-    for (const char* p = value; *p != 0; ++p) {
-        auto b = static_cast<unsigned char>(*p);
-        if (b >= 0x20 && b < 0x7F && b != '\\') {
-            out += static_cast<char>(b);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        }
-    }
-    return out;
-}
-
-const char* setting(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != 0 ? v : nullptr;
-}
+using host::settings::shown;
+using host::settings::value;
+namespace settings = host::settings;
 
 void read_machine_settings(Config& config) {
-    if (const char* a = setting("VYX_ADAPTER")) {
+    if (const char* a = value(settings::ADAPTER)) {
         if (!parse_adapter(a, config.adapter))
-            std::fprintf(stderr,
-                         "vyx: VYX_ADAPTER=%s is not mda, cga, ega, vga or mcga; using vga\n",
-                         shown(a).c_str());
+            settings::refuse(settings::ADAPTER, a, settings::words_said(settings::find(settings::ADAPTER)),
+                             "using vga");
     }
-    if (const char* m = setting("VYX_MOUSE")) {
+    // Any value but 0 installs the driver; one that is not 1 either is said.
+    if (const char* m = value(settings::MOUSE)) {
         config.mouse = std::strcmp(m, "0") != 0;
-        if (config.mouse && std::strcmp(m, "1") != 0)
-            std::fprintf(stderr, "vyx: VYX_MOUSE=%s is not 1 or 0; a mouse driver is installed\n",
-                         shown(m).c_str());
+        if (config.mouse) settings::word(settings::MOUSE, "a mouse driver is installed");
     }
     // The terminal host reads the palette setting itself; a value it does not
     // know is said here, with the other settings, rather than passed over.
-    if (const char* p = setting("VYX_PALETTE")) {
-        bool known = false;
-        for (const char* word : {"terminal", "256", "direct", "mono"})
-            known = known || std::strcmp(p, word) == 0;
-        if (!known)
-            std::fprintf(stderr,
-                         "vyx: VYX_PALETTE=%s is not terminal, 256, direct or mono; using the best "
-                         "the terminal has\n",
-                         shown(p).c_str());
-    }
+    settings::word(settings::PALETTE, "using the best the terminal has");
 }
 
 bool same_file(const char* a, const char* b) {
@@ -134,7 +101,7 @@ void say_divergence() {
 // A replay brings its recorded machine; a file that is not a recording ends
 // the program before it starts, naming the line at fault.
 void read_replay_setting(Config& config) {
-    const char* path = setting("VYX_REPLAY");
+    const char* path = value(settings::REPLAY);
     if (path == nullptr) return;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -164,7 +131,7 @@ std::function<void(std::string_view)> session_file(const char* name, const char*
     int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::fprintf(stderr, "vyx: %s=%s: cannot write it (%s); not %s\n", name, shown(path).c_str(),
-                     std::strerror(errno), std::strcmp(name, "VYX_RECORD") == 0 ? "recording" : "logging frames");
+                     std::strerror(errno), std::strcmp(name, settings::RECORD) == 0 ? "recording" : "logging frames");
         return nullptr;
     }
     auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
@@ -175,20 +142,20 @@ std::function<void(std::string_view)> session_file(const char* name, const char*
 }
 
 void read_record_setting() {
-    const char* path = setting("VYX_RECORD");
+    const char* path = value(settings::RECORD);
     if (path == nullptr) return;
-    const char* replay = setting("VYX_REPLAY");
+    const char* replay = value(settings::REPLAY);
     if (replay != nullptr && same_file(path, replay)) {
         std::fprintf(stderr, "vyx: VYX_RECORD and VYX_REPLAY name the same file; not recording\n");
         return;
     }
-    if (auto sink = session_file("VYX_RECORD", path)) record_next_session(std::move(sink), program_invocation_short_name);
+    if (auto sink = session_file(settings::RECORD, path)) record_next_session(std::move(sink), program_invocation_short_name);
 }
 
 void read_frames_setting() {
-    const char* path = setting("VYX_FRAMES");
+    const char* path = value(settings::FRAMES);
     if (path == nullptr) return;
-    if (auto sink = session_file("VYX_FRAMES", path)) host::log_frames_next_session(std::move(sink));
+    if (auto sink = session_file(settings::FRAMES, path)) host::log_frames_next_session(std::move(sink));
 }
 
 }  // namespace
@@ -203,16 +170,10 @@ Host& default_host(Config& config) {
     read_frames_setting();
     host::start_snapshots();
 
-    const char* choice = setting("VYX_HOST");
-    bool want_window = false;
-    if (choice != nullptr && std::strcmp(choice, "headless") == 0) return headless;
-    if (choice != nullptr && std::strcmp(choice, "window") == 0)
-        want_window = true;
-    else if (choice != nullptr && std::strcmp(choice, "terminal") != 0)
-        std::fprintf(stderr,
-                     "vyx: VYX_HOST=%s is not terminal, window or headless; choosing by the "
-                     "terminal\n",
-                     shown(choice).c_str());
+    const char* choice = value(settings::HOST);
+    const std::string_view chosen = settings::word(settings::HOST, "choosing by the terminal");
+    if (chosen == "headless") return headless;
+    const bool want_window = chosen == "window";
     std::string why;
     if (want_window) {
         if (!window) window = host::open_window(why);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "host/settings.h"
 #include "host/shot_script.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
@@ -187,8 +188,7 @@ std::vector<std::string> parse_formats(const char* list) {
             if (item == "png" || item == "ans" || item == "txt")
                 out.push_back("." + item);
             else if (!item.empty())
-                std::fprintf(stderr, "vyx: VYX_SNAPSHOT_FORMATS: '%s' is not png, ans or txt\n",
-                             item.c_str());
+                settings::refuse(settings::SNAPSHOT_FORMATS, item, "png, ans or txt", "left out");
             item.clear();
             if (*p == 0) break;
         } else {
@@ -198,10 +198,6 @@ std::vector<std::string> parse_formats(const char* list) {
     return out;
 }
 
-const char* setting(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != 0 ? v : nullptr;
-}
 
 }  // namespace
 
@@ -209,11 +205,11 @@ void start_snapshots() {
     static bool started = false;
     if (started) return;
     started = true;
-    const char* dir = setting("VYX_SNAPSHOT");
+    const char* dir = settings::value(settings::SNAPSHOT);
     if (dir == nullptr) return;
     Snapshots& s = state();
     s.dir = dir;
-    const char* formats = setting("VYX_SNAPSHOT_FORMATS");
+    const char* formats = settings::value(settings::SNAPSHOT_FORMATS);
     s.formats = parse_formats(formats ? formats : "png");
     if (s.formats.empty()) return;
     if (mkdir(dir, 0777) != 0 && errno != EEXIST) {
@@ -225,7 +221,7 @@ void start_snapshots() {
         std::fprintf(stderr, "vyx: VYX_SNAPSHOT is ignored: %s\n", why.c_str());
         return;
     }
-    if (const char* script = setting("VYX_SNAPSHOT_SCRIPT")) {
+    if (const char* script = settings::value(settings::SNAPSHOT_SCRIPT)) {
         try {
             s.steps = read_shot_script(script);
         } catch (const ShotScriptError& e) {
@@ -233,11 +229,12 @@ void start_snapshots() {
             return;
         }
         s.tour = true;
-        if (const char* prefix = setting("VYX_SNAPSHOT_PREFIX")) {
+        if (const char* prefix = settings::value(settings::SNAPSHOT_PREFIX)) {
             try {
                 parse_shot_script(std::string("shot ") + prefix + "x", "VYX_SNAPSHOT_PREFIX");
             } catch (const ShotScriptError&) {
-                std::fprintf(stderr, "vyx: VYX_SNAPSHOT_PREFIX=%s: letters, digits, '-', '_', '.' only\n", prefix);
+                settings::refuse(settings::SNAPSHOT_PREFIX, prefix, "made of letters, digits, '-', '_' and '.'",
+                                 "taking no pictures");
                 return;
             }
             s.prefix = prefix;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "host/settings.h"
 #include "pc/cp437.h"
 #include "render/render.h"
 
@@ -111,8 +112,8 @@ Font rasterise_font(const std::string& path, int cell_height) {
 }
 
 std::string font_path(FontKind kind) {
-    const char* dir = std::getenv("VYX_FONT_DIR");
-    std::string folder = dir != nullptr && *dir != 0 ? dir : VYX_DEFAULT_FONT_DIR;
+    const char* dir = host::settings::value(host::settings::FONT_DIR);
+    std::string folder = dir != nullptr ? dir : VYX_DEFAULT_FONT_DIR;
     return folder + "/" + file_of(kind).file;
 }
 

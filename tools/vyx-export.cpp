@@ -21,11 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "host/settings.h"
 #include "host/frame_log.h"
 #include "render/render.h"
 #include "tools/export/cast.h"
 #include "tools/export/gif.h"
 #include "vyx/version.h"
+
+namespace settings = vyx::host::settings;
 
 namespace {
 
@@ -62,10 +65,10 @@ int run_replay(const std::string& recording, const std::string& log, char** prog
     pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        setenv("VYX_HOST", "headless", 1);
-        setenv("VYX_REPLAY", recording.c_str(), 1);
-        setenv("VYX_FRAMES", log.c_str(), 1);
-        unsetenv("VYX_RECORD");
+        setenv(settings::HOST, "headless", 1);
+        setenv(settings::REPLAY, recording.c_str(), 1);
+        setenv(settings::FRAMES, log.c_str(), 1);
+        unsetenv(settings::RECORD);
         execvp(program[0], program);
         std::fprintf(stderr, "vyx-export: cannot run %s (%s)\n", program[0], std::strerror(errno));
         _exit(127);

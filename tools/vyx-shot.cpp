@@ -21,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include "host/settings.h"
 #include "host/shot_script.h"
 #include "pc/machine.h"
 #include "vyx/version.h"
+
+namespace settings = vyx::host::settings;
 
 namespace {
 
@@ -128,13 +131,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (child == 0) {
-        setenv("VYX_HOST", "headless", 1);
-        setenv("VYX_ADAPTER", adapter.c_str(), 1);
-        setenv("VYX_MOUSE", mouse ? "1" : "0", 1);
-        setenv("VYX_SNAPSHOT", absolute(dir).c_str(), 1);
-        setenv("VYX_SNAPSHOT_SCRIPT", absolute(keyfile).c_str(), 1);
-        setenv("VYX_SNAPSHOT_FORMATS", formats.c_str(), 1);
-        setenv("VYX_SNAPSHOT_PREFIX", prefix.c_str(), 1);
+        setenv(settings::HOST, "headless", 1);
+        setenv(settings::ADAPTER, adapter.c_str(), 1);
+        setenv(settings::MOUSE, mouse ? "1" : "0", 1);
+        setenv(settings::SNAPSHOT, absolute(dir).c_str(), 1);
+        setenv(settings::SNAPSHOT_SCRIPT, absolute(keyfile).c_str(), 1);
+        setenv(settings::SNAPSHOT_FORMATS, formats.c_str(), 1);
+        setenv(settings::SNAPSHOT_PREFIX, prefix.c_str(), 1);
         // No keys from standard input (the key file types them), and the
         // program's own output kept apart from the list of pictures.
         int null = open("/dev/null", O_RDONLY);

@@ -10,6 +10,7 @@
 #include <cwchar>
 
 #include "host/screen.h"
+#include "host/settings.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/terminfo.h"
 #include "host/terminal/view.h"
@@ -166,8 +167,8 @@ void Display::read_terminal() {
     if (c.setaf_template.empty() || c.setab_template.empty()) colours = -1;
     caps_.colours = colours;
     const bool direct = tigetflag("RGB") == 1 || tigetnum("RGB") > 0;
-    colour_mode_ = choose_colour_mode(colours, direct, std::getenv("COLORTERM"),
-                                      std::getenv("VYX_PALETTE"));
+    colour_mode_ = choose_colour_mode(colours, direct, settings::environment("COLORTERM"),
+                                      settings::value(settings::PALETTE));
 }
 
 // ---------------------------------------------------------------- the tables

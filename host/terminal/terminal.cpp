@@ -14,8 +14,9 @@
 
 #include "host/real_clock.h"
 #include "host/screen.h"
-#include "host/terminal/signals.h"
-#include "host/terminal/streams.h"
+#include "host/settings.h"
+#include "host/signals.h"
+#include "host/streams.h"
 #include "host/terminal/terminfo.h"
 #include "pc/devices.h"
 
@@ -57,7 +58,7 @@ bool Terminal::offers_modify_other_keys(const std::string& type, bool in_tmux) {
 std::unique_ptr<Terminal> Terminal::open() {
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    const char* type = std::getenv("TERM");
+    const char* type = settings::environment("TERM");
     if (type == nullptr || *type == 0 || !terminfo::usable(type, fd)) {
         ::close(fd);
         return nullptr;
@@ -100,12 +101,13 @@ void Terminal::start() {
     }
     display_.set_view_chooser([this](const Display::FrameInfo& f) { return choose_view(f); });
     shown_marks_.clear();
-    const std::string type = std::getenv("TERM") ? std::getenv("TERM") : "";
+    const char* term = settings::environment("TERM");
+    const std::string type = term != nullptr ? term : "";
     KeyDecoder::Options options;
     options.erase = shell_mode.c_cc[VERASE] ? shell_mode.c_cc[VERASE] : 0x7F;
     options.utf8 = display_.utf8();
     options.to_cp437 = unicode_to_cp437;
-    options.esc_timeout_ns = esc_delay_ns(std::getenv("VYX_ESCDELAY"));
+    options.esc_timeout_ns = esc_delay_ns(settings::value(settings::ESCDELAY));
     options.terminal_keys = terminfo::key_sequences(type);
     decoder_ = KeyDecoder(options);
     events_.clear();
@@ -155,7 +157,7 @@ void Terminal::choose_keyboard_protocol(const std::string& type) {
         // come as sequences of their own.
         keyboard_on_ = "\033[>1u";
         keyboard_off_ = "\033[<u";
-    } else if (offers_modify_other_keys(type, std::getenv("TMUX") != nullptr)) {
+    } else if (offers_modify_other_keys(type, settings::environment("TMUX") != nullptr)) {
         keyboard_on_ = "\033[>4;1m";
         keyboard_off_ = "\033[>4m";
     }

@@ -18,7 +18,8 @@
 
 #include "host/held_input.h"
 #include "host/real_clock.h"
-#include "host/terminal/streams.h"
+#include "host/settings.h"
+#include "host/streams.h"
 #include "host/window/keyboard.h"
 #include "host/window/layout.h"
 #include "pc/devices.h"
@@ -28,11 +29,6 @@
 namespace vyx::host {
 
 namespace {
-
-const char* setting(const char* name) {
-    const char* v = std::getenv(name);
-    return v != nullptr && *v != 0 ? v : nullptr;
-}
 
 // ---------------------------------------------------------------- signals
 
@@ -157,22 +153,6 @@ uint64_t next_phase_change(uint64_t now, pc::Adapter adapter) {
     return hi;
 }
 
-// A setting's value as a message shows it: anything but printable ASCII as
-// \xHH, so that a value cannot act on the terminal the message goes to.
-std::string printable(const char* value) {
-    std::string out;
-    for (const char* p = value; *p != 0; ++p) {
-        const auto b = static_cast<unsigned char>(*p);
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02X", b);
-        if (b >= 0x20 && b < 0x7F && b != '\\')
-            out += static_cast<char>(b);
-        else
-            out += hex;
-    }
-    return out;
-}
-
 std::string program_name() {
     char buf[256] = {};
     int fd = ::open("/proc/self/comm", O_RDONLY | O_CLOEXEC);
@@ -199,23 +179,14 @@ std::string upper(std::string s) {
 class Window : public pc::Host {
   public:
     Window() : clock_origin_(monotonic_ns()) {
-        if (const char* a = setting("VYX_WINDOW_ASPECT")) {
-            if (std::strcmp(a, "4:3") == 0)
-                aspect_ = Aspect::CRT;
-            else if (std::strcmp(a, "square") != 0)
-                std::fprintf(stderr, "vyx: VYX_WINDOW_ASPECT=%s is not square or 4:3; using square\n",
-                             printable(a).c_str());
-        }
-        if (const char* s = setting("VYX_WINDOW_SCALE")) {
+        if (settings::word(settings::WINDOW_ASPECT, "using square") == "4:3") aspect_ = Aspect::CRT;
+        if (const char* s = settings::value(settings::WINDOW_SCALE)) {
             char* end = nullptr;
             const long scale = std::strtol(s, &end, 10);
             if (*end == 0 && scale >= 1 && scale <= 16)
                 requested_scale_ = static_cast<int>(scale);
             else
-                std::fprintf(stderr,
-                             "vyx: VYX_WINDOW_SCALE=%s is not a whole factor from 1 to 16; "
-                             "fitting the display\n",
-                             printable(s).c_str());
+                settings::refuse(settings::WINDOW_SCALE, s, "a whole factor from 1 to 16", "fitting the display");
         }
     }
     ~Window() override { stop(); }
@@ -653,7 +624,9 @@ bool Window::deliver_mouse() {
 
 }  // namespace
 
-bool display_named() { return setting("DISPLAY") != nullptr || setting("WAYLAND_DISPLAY") != nullptr; }
+bool display_named() {
+    return settings::environment("DISPLAY") != nullptr || settings::environment("WAYLAND_DISPLAY") != nullptr;
+}
 
 std::unique_ptr<pc::Host> open_window(std::string& why) {
     if (!display_named()) {

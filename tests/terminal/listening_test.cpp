@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/terminal/signals.h"
+#include "host/signals.h"
 #include "tests/terminal/shell_checks.h"
 #include "tests/terminal/tmux.h"
 

@@ -1,4 +1,4 @@
-#include "host/terminal/streams.h"
+#include "host/streams.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "host/terminal/signals.h"
+#include "host/signals.h"
 
 #include <signal.h>
 #include <unistd.h>

@@ -1,0 +1,119 @@
+#include "host/settings.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace vyx::host::settings {
+
+namespace {
+
+constexpr const char* HOST_WORDS[] = {"terminal", "window", "headless", nullptr};
+constexpr const char* ADAPTER_WORDS[] = {"mda", "cga", "ega", "vga", "mcga", nullptr};
+constexpr const char* MOUSE_WORDS[] = {"1", "0", nullptr};
+constexpr const char* PALETTE_WORDS[] = {"terminal", "256", "direct", "mono", nullptr};
+constexpr const char* ASPECT_WORDS[] = {"square", "4:3", nullptr};
+
+constexpr std::array TABLE = {
+    Setting{HOST, "`terminal`, `window`, `headless`",
+            "terminal when `/dev/tty` opens, else window when there is a display, else headless",
+            "the host that shows the PC", HOST_WORDS},
+    Setting{ADAPTER, "`mda`, `cga`, `ega`, `vga`, `mcga`", "`vga`", "the PC's display adapter", ADAPTER_WORDS},
+    Setting{MOUSE, "`1`, `0` (a mouse driver is installed or not)", "`1`", "whether the PC has a mouse driver",
+            MOUSE_WORDS},
+    Setting{SNAPSHOT,
+            "a folder: a PNG at each idle point where the screen changed (see [Screenshots](#screenshots))",
+            "none", "screenshots of the session", nullptr},
+    Setting{SNAPSHOT_FORMATS, "`png`, `ans`, `txt`, comma-separated", "`png`",
+            "the forms each screenshot is written in", nullptr},
+    Setting{PALETTE,
+            "`terminal` (the terminal's own 16 or 8 colours), `256`, `direct` (the adapter's colours in "
+            "that form), `mono` (attributes only)",
+            "the best the terminal has", "how the terminal host shows the adapter's colours", PALETTE_WORDS},
+    Setting{RECORD, "a file: the session's input is recorded there (see \"Recording and replay\")", "none",
+            "records the session's input", nullptr},
+    Setting{REPLAY, "a recording: the program runs from it, on the recorded machine", "none",
+            "replays a recording: its machine, then its input", nullptr},
+    Setting{FRAMES, "a file: the screens the session shows are logged there, for `vyx-export`", "none",
+            "logs the screens shown", nullptr},
+    Setting{ESCDELAY,
+            "milliseconds (0 to 10000) a lone Esc waits for the rest of a key's sequence, where the "
+            "terminal has no keyboard protocol",
+            "`25`", "how long the terminal host waits after a lone Esc", nullptr},
+    Setting{WINDOW_SCALE, "a whole factor (1, 2, 3 ...)", "the largest at which the window fits on the display",
+            "the window host's scale", nullptr},
+    Setting{WINDOW_ASPECT,
+            "`square` (each pixel of the card square), `4:3` (the picture as tall as a 4:3 monitor made it)",
+            "`square`", "the window host's picture shape", ASPECT_WORDS},
+    Setting{SNAPSHOT_SCRIPT, "a key file: the keys typed and the pictures taken (what `vyx-shot` runs)",
+            "none", "a scripted tour of screenshots", nullptr},
+    Setting{SNAPSHOT_PREFIX, "letters, digits, `-`, `_`, `.`: the start of each scripted picture's name",
+            "none", "the scripted pictures' names", nullptr},
+    Setting{FONT_DIR, "a folder holding the PC's fonts, for the pictures", "where the fonts were installed",
+            "where the renderer finds its fonts", nullptr},
+};
+
+}  // namespace
+
+std::span<const Setting> table() { return TABLE; }
+
+const Setting& find(std::string_view name) {
+    for (const Setting& s : TABLE)
+        if (name == s.name) return s;
+    std::fprintf(stderr, "vyx: %.*s is not a setting\n", int(name.size()), name.data());
+    std::abort();
+}
+
+const char* value(const char* name) {
+    find(name);
+    return environment(name);
+}
+
+const char* environment(const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != 0 ? v : nullptr;
+}
+
+std::string words_said(const Setting& setting) {
+    std::string out;
+    if (setting.words == nullptr) return out;
+    for (size_t i = 0; setting.words[i] != nullptr; ++i) {
+        if (i > 0) out += setting.words[i + 1] != nullptr ? ", " : " or ";
+        out += setting.words[i];
+    }
+    return out;
+}
+
+std::string_view word(const char* name, std::string_view instead) {
+    const Setting& s = find(name);
+    const char* v = value(name);
+    if (v == nullptr || s.words == nullptr) return {};
+    for (size_t i = 0; s.words[i] != nullptr; ++i)
+        if (std::strcmp(v, s.words[i]) == 0) return s.words[i];
+    refuse(name, v, words_said(s), instead);
+    return {};
+}
+
+void refuse(const char* name, std::string_view value, std::string_view expected, std::string_view instead) {
+    const std::string v = shown(value);
+    std::fprintf(stderr, "vyx: %s=%s is not %.*s; %.*s\n", name, v.c_str(), int(expected.size()),
+                 expected.data(), int(instead.size()), instead.data());
+}
+
+std::string shown(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F && b != '\\') {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+}  // namespace vyx::host::settings
