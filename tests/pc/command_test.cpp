@@ -20,13 +20,13 @@
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "tests/pc/scratch_folder.h"
+#include "tests/support/folder_test.h"
 #include "vyx/testing.h"
 
 namespace vyx {
 namespace {
 
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::Session;
 
 std::string caught;
@@ -73,7 +73,7 @@ void set_time(const std::string& path, time_t t) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
 }
 
-// A scratch folder made the current directory for one test:
+// A folder of its own made the current directory for one test:
 //   <base>/list/ a.txt (5 bytes), big.bin (1,234,567), Makefile (0),
 //                "longer name here.markdown" (0), sub/ (empty), .hidden
 class Interpreter : public ::testing::Test {
@@ -108,7 +108,7 @@ class Interpreter : public ::testing::Test {
     }
 
     Session pc_;
-    ScratchFolder folder_{"vyx-command"};
+    TempFolder folder_{"command", true};
     std::string base_, list_;
 };
 
@@ -402,7 +402,7 @@ class EndingHost : public host::Headless {
 TEST(ShellCommand, AProgramEndedWhileACommandRunsEndsTheCommandToo) {
     // No output for a long while: the host still gets its polls, and the
     // command does not outlive the program.
-    ScratchFolder folder("vyx-ending");
+    TempFolder folder("ending", true);
     EndingHost ending(folder.path() + "/child.pid");
     pc::power_on(ending, {});
     EXPECT_THROW(pc::run_command("echo $$ > child.pid; exec sleep 20"), pc::ProgramExit);

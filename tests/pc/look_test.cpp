@@ -12,7 +12,7 @@
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "tests/pc/scratch_folder.h"
+#include "tests/support/folder_test.h"
 
 namespace vyx::testing {
 namespace {
@@ -30,7 +30,7 @@ class LookingHost : public host::Headless {
 TEST(HostLook, LongLoopsLookOften) {
     struct Case {
         const char* name;
-        std::function<void(const ScratchFolder&)> setup;
+        std::function<void(const TempFolder&)> setup;
         std::function<void()> run;
         unsigned long work;           // characters, keys or names the loop handles
         unsigned long per_look;       // at most this many of them between looks
@@ -39,7 +39,7 @@ TEST(HostLook, LongLoopsLookOften) {
     const std::string big(256 << 10, 'x');
     const Case cases[] = {
         {"type of a file of 256 KiB",
-         [&](const ScratchFolder& f) { f.write("big", big); },
+         [&](const TempFolder& f) { f.write("big", big); },
          [] { pc::run_command("type big"); }, 256 << 10, 256},
         {"a command writing 256 KiB", nullptr,
          [] { pc::run_command("head -c 262144 /dev/zero | tr '\\0' x"); }, 256 << 10, 256},
@@ -51,14 +51,14 @@ TEST(HostLook, LongLoopsLookOften) {
          },
          256 << 10, 1},
         {"a folder of 5000 names read and sorted",
-         [](const ScratchFolder& f) {
+         [](const TempFolder& f) {
              for (int i = 0; i < 5000; ++i) f.write("n" + std::to_string(i * 7919 % 5000), "");
          },
          [] { pc::run_command("dir /w"); }, 5000, 1024, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScratchFolder folder("vyx-look");
+        TempFolder folder("look", true);
         if (c.setup) c.setup(folder);
         LookingHost host;
         pc::power_on(host, {});

@@ -11,6 +11,7 @@
 #include "render/render.h"
 #include "render/text.h"
 #include "tests/pc/service_call.h"
+#include "tests/support/folder_test.h"
 #include "vyx/testing.h"
 
 namespace vyx::render {
@@ -18,10 +19,7 @@ namespace {
 
 using testing::machine;
 using testing::Session;
-
-std::string temp_path(const char* name) {
-    return ::testing::TempDir() + "vyx_render_" + std::to_string(getpid()) + "_" + name;
-}
+using testing::TempFolder;
 
 void draw_sample() {
     cls();
@@ -38,14 +36,14 @@ TEST(Png, FileReadsBackToTheRenderedPixels) {
         Session pc(machine(a));
         draw_sample();
         Image rendered = render_current();
-        std::string path = temp_path("screen.png");
+        TempFolder folder("render");
+        std::string path = folder.file("screen.png");
         write_png(rendered, path);
         Image back = read_png(path);
         EXPECT_EQ(back.width, rendered.width);
         EXPECT_EQ(back.height, rendered.height);
         EXPECT_TRUE(back == rendered) << pc::adapter_name(a);
         EXPECT_TRUE(decode_png(encode_png(rendered)) == rendered);
-        std::remove(path.c_str());
     }
 }
 
@@ -71,7 +69,8 @@ TEST(Png, ErrorsNameTheFile) {
     } catch (const PngError& e) {
         EXPECT_NE(std::string(e.what()).find(bad_dir), std::string::npos) << e.what();
     }
-    std::string garbage = temp_path("garbage.png");
+    TempFolder folder("render");
+    std::string garbage = folder.file("garbage.png");
     std::ofstream(garbage) << "not a png at all";
     try {
         read_png(garbage);
@@ -84,7 +83,6 @@ TEST(Png, ErrorsNameTheFile) {
     bytes.resize(bytes.size() / 2);
     EXPECT_THROW(decode_png(bytes), PngError);
     EXPECT_THROW(encode_png(Image{}), PngError);
-    std::remove(garbage.c_str());
 }
 
 TEST(Text, PlainTextIsTheScreenAsTheHostReadsIt) {

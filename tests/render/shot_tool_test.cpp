@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "render/png.h"
+#include "tests/support/folder_test.h"
 
 namespace vyx::render {
 namespace {
@@ -27,32 +28,26 @@ std::string read_file(const fs::path& p) {
     return s.str();
 }
 
-class ShotTool : public ::testing::Test {
+class ShotTool : public testing::FolderTest {
   protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("vyx_shot_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    ShotTool() : FolderTest("shot") {}
+    // A file of the test's folder.
+    fs::path in_dir(const std::string& name) const { return fs::path(dir_) / name; }
 
     // Runs a command line; its status, with standard error kept in err_.
     int run(const std::string& command) {
-        std::string line = command + " >" + (dir_ / "out").string() + " 2>" + (dir_ / "err").string();
+        std::string line = command + " >" + in_dir("out").string() + " 2>" + in_dir("err").string();
         int status = std::system(line.c_str());
-        err_ = read_file(dir_ / "err");
+        err_ = read_file(in_dir("err"));
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     int shoot(const std::string& keys, const std::string& options = "") {
-        std::ofstream(dir_ / "tour.keys") << keys;
-        return run(SHOT + " -t 30 -o " + (dir_ / "shots").string() + " " + options + " " +
-                   (dir_ / "tour.keys").string() + " " + DEMO);
+        std::ofstream(in_dir("tour.keys")) << keys;
+        return run(SHOT + " -t 30 -o " + in_dir("shots").string() + " " + options + " " +
+                   in_dir("tour.keys").string() + " " + DEMO);
     }
-    fs::path shots(const std::string& name) const { return dir_ / "shots" / name; }
+    fs::path shots(const std::string& name) const { return in_dir("shots") / name; }
 
-    fs::path dir_;
     std::string err_;
 };
 
@@ -72,7 +67,7 @@ TEST_F(ShotTool, PicturesAtTheNamedMomentsInEveryFormat) {
     Image png = read_png(shots("files.png"));
     EXPECT_EQ(png.width, 720);
     EXPECT_EQ(png.height, 400);
-    EXPECT_NE(read_file(dir_ / "out").find("files.png"), std::string::npos) << "the pictures are listed";
+    EXPECT_NE(read_file(in_dir("out")).find("files.png"), std::string::npos) << "the pictures are listed";
 }
 
 TEST_F(ShotTool, EachCardsLook) {
@@ -103,7 +98,7 @@ TEST_F(ShotTool, RefusesABadKeyFileBeforeRunning) {
     EXPECT_EQ(shoot("shot intro\nkey Space\nkye q\n"), 2);
     EXPECT_NE(err_.find("tour.keys:3: unknown step 'kye'"), std::string::npos) << err_;
     EXPECT_FALSE(fs::exists(shots("intro.png")));
-    EXPECT_EQ(run(SHOT + " -a hercules " + (dir_ / "tour.keys").string() + " " + DEMO), 2);
+    EXPECT_EQ(run(SHOT + " -a hercules " + in_dir("tour.keys").string() + " " + DEMO), 2);
     EXPECT_NE(err_.find("mda, cga, ega, vga or mcga"), std::string::npos) << err_;
 }
 
@@ -114,7 +109,7 @@ TEST_F(ShotTool, SaysWhichShotsTheProgramEndedBefore) {
 }
 
 TEST_F(ShotTool, SnapshotSettingAloneTakesEveryChangedScreen) {
-    fs::path snaps = dir_ / "every";
+    fs::path snaps = in_dir("every");
     // No input at all: the demo shows its first screens, then ends because
     // nothing can ever be typed.
     run("VYX_HOST=headless VYX_SNAPSHOT=" + snaps.string() + " VYX_SNAPSHOT_FORMATS=png,txt " + DEMO +

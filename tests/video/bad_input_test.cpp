@@ -16,7 +16,7 @@ namespace vyx {
 namespace {
 
 using pc::Adapter;
-using testing::cell_of;
+using testing::cell_at;
 using testing::machine;
 using testing::Session;
 
@@ -26,7 +26,7 @@ constexpr uint16_t BACKGROUND = 0x7A2E;
 int cells_changed() {
     int n = 0;
     for (int r = 1; r <= 25; ++r) {
-        for (int c = 1; c <= 80; ++c) n += cell_of(r, c) != BACKGROUND;
+        for (int c = 1; c <= 80; ++c) n += cell_at(r, c) != BACKGROUND;
     }
     return n;
 }
@@ -119,7 +119,7 @@ TEST(BadInput, WritesStayOnThePageAndNothingElseChanges) {
         Session pc(machine(Adapter::VGA));
         int rows = 0, cols = 0;
         video_query(&rows, &cols);
-        testing::paint_background(BACKGROUND);
+        testing::fill_video_memory(BACKGROUND);
         auto conventional = testing::conventional_snapshot();
         EXPECT_EQ(c.call(), c.result);
         EXPECT_EQ(cells_changed(), c.changed);
@@ -128,19 +128,19 @@ TEST(BadInput, WritesStayOnThePageAndNothingElseChanges) {
             << "conventional memory changed";
         // Nothing past page 0 either.
         for (int page = 1; page < 8; ++page) {
-            EXPECT_EQ(cell_of(1, 1, page), BACKGROUND) << "page " << page;
+            EXPECT_EQ(cell_at(1, 1, page), BACKGROUND) << "page " << page;
         }
     }
 }
 
 TEST(BadInput, CentredTextWiderThanTheScreenStartsAtColumn1) {
     Session pc;
-    testing::paint_background(BACKGROUND);
+    testing::fill_video_memory(BACKGROUND);
     EXPECT_EQ(qputs(4, CENTER, 7, 0, hundred.c_str()), 1);
-    EXPECT_EQ(cell_of(4, 1) & 0xFF, 'H');
-    EXPECT_EQ(cell_of(3, 80), BACKGROUND);
-    EXPECT_EQ(cell_of(5, 20) & 0xFF, 'H');
-    EXPECT_EQ(cell_of(5, 21), BACKGROUND);
+    EXPECT_EQ(cell_at(4, 1) & 0xFF, 'H');
+    EXPECT_EQ(cell_at(3, 80), BACKGROUND);
+    EXPECT_EQ(cell_at(5, 20) & 0xFF, 'H');
+    EXPECT_EQ(cell_at(5, 21), BACKGROUND);
 }
 
 TEST(BadInput, PagesPastTheEndOfVideoMemoryTakeNoWrites) {

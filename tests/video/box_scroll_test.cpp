@@ -9,9 +9,9 @@ namespace vyx {
 namespace {
 
 using pc::Adapter;
-using testing::attr_of;
-using testing::cell_of;
-using testing::char_of;
+using testing::attr_at;
+using testing::cell_at;
+using testing::char_at;
 using testing::machine;
 using testing::row_text;
 using testing::Session;
@@ -21,74 +21,128 @@ constexpr uint16_t BACKGROUND = 0x7A2E;
 class Frames : public ::testing::Test {
   protected:
     Session pc{machine(Adapter::VGA)};
-    void SetUp() override { testing::paint_background(BACKGROUND); }
+    void SetUp() override { testing::fill_video_memory(BACKGROUND); }
 };
 
+// The screens below are rows of glyphs around the drawing; '.' is the
+// background cell (2Eh in 7Ah), which no frame writes.
+std::string area(int top, int left, int bottom, int right) {
+    return "\n" + testing::area_text(top, left, bottom, right);
+}
+
 TEST_F(Frames, EachStyleDrawsItsCharactersOnTheRingOnly) {
-    struct Style {
+    const struct {
         int style;
-        uint8_t tl, tr, bl, br, horiz, vert;
+        const char* screen;
+    } styles[] = {
+        {0, R"(
+..........
+.╔══════╗.
+.║......║.
+.║......║.
+.║......║.
+.╚══════╝.
+..........
+)"},
+        {1, R"(
+..........
+.┌──────┐.
+.│......│.
+.│......│.
+.│......│.
+.└──────┘.
+..........
+)"},
+        {2, R"(
+..........
+.╒══════╕.
+.│......│.
+.│......│.
+.│......│.
+.╘══════╛.
+..........
+)"},
+        {3, R"(
+..........
+.╓──────╖.
+.║......║.
+.║......║.
+.║......║.
+.╙──────╜.
+..........
+)"},
+        {4, R"(
+..........
+.        .
+. ...... .
+. ...... .
+. ...... .
+.        .
+..........
+)"},
     };
-    const Style styles[] = {
-        {0, 0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA}, {1, 0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3},
-        {2, 0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3}, {3, 0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA},
-        {4, 0x20, 0x20, 0x20, 0x20, 0x20, 0x20},
-    };
-    for (const Style& s : styles) {
+    // The frame in yellow on blue, on the ring of rows 3-7, columns 5-12.
+    const std::string attributes = R"(
+7A7A7A7A7A7A7A7A7A7A
+7A1E1E1E1E1E1E1E1E7A
+7A1E7A7A7A7A7A7A1E7A
+7A1E7A7A7A7A7A7A1E7A
+7A1E7A7A7A7A7A7A1E7A
+7A1E1E1E1E1E1E1E1E7A
+7A7A7A7A7A7A7A7A7A7A
+)";
+    for (const auto& s : styles) {
         SCOPED_TRACE(s.style);
-        testing::paint_background(BACKGROUND);
+        testing::fill_video_memory(BACKGROUND);
         set_frame_style(s.style);
         set_frame_colors(14, 1);
         EXPECT_EQ(qbox(3, 5, 7, 12), 1);
-        for (int r = 2; r <= 8; ++r) {
-            for (int c = 4; c <= 13; ++c) {
-                bool top = r == 3, bottom = r == 7, left = c == 5, right = c == 12;
-                bool ring = (top || bottom) && c >= 5 && c <= 12;
-                ring = ring || ((left || right) && r >= 3 && r <= 7);
-                if (!ring) {
-                    EXPECT_EQ(cell_of(r, c), BACKGROUND) << r << "," << c;
-                    continue;
-                }
-                int want = top && left       ? s.tl
-                           : top && right    ? s.tr
-                           : bottom && left  ? s.bl
-                           : bottom && right ? s.br
-                           : top || bottom   ? s.horiz
-                                             : s.vert;
-                EXPECT_EQ(char_of(r, c), want) << r << "," << c;
-                EXPECT_EQ(attr_of(r, c), 0x1E) << r << "," << c;
-            }
-        }
+        EXPECT_EQ(area(2, 4, 8, 13), s.screen);
+        EXPECT_EQ("\n" + testing::area_attributes(2, 4, 8, 13), attributes);
     }
+}
+
+std::string times(int n, const std::string& s) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 TEST_F(Frames, AFullScreenFrameHasItsCornersAndEdges) {
     EXPECT_EQ(qbox(1, 1, 25, 80), 1);
-    EXPECT_EQ(char_of(1, 1), 0xC9);
-    EXPECT_EQ(char_of(1, 80), 0xBB);
-    EXPECT_EQ(char_of(25, 1), 0xC8);
-    EXPECT_EQ(char_of(25, 80), 0xBC);
-    for (int row : {1, 25}) EXPECT_EQ(row_text(row, 2, 79), std::string(78, char(0xCD))) << row;
-    for (int col : {1, 80}) {
-        int bars = 0;
-        for (int r = 1; r <= 25; ++r) bars += char_of(r, col) == 0xBA;
-        EXPECT_EQ(bars, 23) << col;
-    }
-    EXPECT_EQ(cell_of(2, 2), BACKGROUND);
-    EXPECT_EQ(attr_of(1, 1), 0x07) << "the frame colours start light grey on black";
+    EXPECT_EQ(area(1, 1, 1, 80), "\n╔" + times(78, "═") + "╗\n");
+    EXPECT_EQ(area(25, 1, 25, 80), "\n╚" + times(78, "═") + "╝\n");
+    EXPECT_EQ(area(1, 1, 25, 2), "\n╔═\n" + times(23, "║.\n") + "╚═\n");
+    EXPECT_EQ(area(1, 79, 25, 80), "\n═╗\n" + times(23, ".║\n") + "═╝\n");
+    EXPECT_EQ(cell_at(2, 2), BACKGROUND);
+    EXPECT_EQ(attr_at(1, 1), 0x07) << "the frame colours start light grey on black";
 }
 
 TEST_F(Frames, TwoRowOrTwoColumnFramesAreOnlyCorners) {
     qbox(5, 5, 6, 20);
-    EXPECT_EQ(char_of(5, 5), 0xC9);
-    EXPECT_EQ(char_of(6, 5), 0xC8) << "no vertical edge cell between the corners";
-    EXPECT_EQ(row_text(5, 6, 19), std::string(14, char(0xCD)));
-    testing::paint_background(BACKGROUND);
+    EXPECT_EQ(area(4, 4, 7, 21), R"(
+..................
+.╔══════════════╗.
+.╚══════════════╝.
+..................
+)") << "no vertical edge cell between the corners";
+    testing::fill_video_memory(BACKGROUND);
     qbox(5, 5, 15, 6);
-    EXPECT_EQ(char_of(5, 5), 0xC9);
-    EXPECT_EQ(char_of(5, 6), 0xBB) << "no horizontal edge cell between the corners";
-    EXPECT_EQ(char_of(10, 5), 0xBA);
-    EXPECT_EQ(char_of(10, 6), 0xBA);
+    EXPECT_EQ(area(4, 4, 16, 7), R"(
+....
+.╔╗.
+.║║.
+.║║.
+.║║.
+.║║.
+.║║.
+.║║.
+.║║.
+.║║.
+.║║.
+.╚╝.
+....
+)") << "no horizontal edge cell between the corners";
 }
 
 TEST_F(Frames, SettingsIgnoreBadStylesAndCutColoursToFourBits) {
@@ -104,16 +158,24 @@ TEST_F(Frames, SettingsIgnoreBadStylesAndCutColoursToFourBits) {
     box_style = 9;
     qbox(2, 2, 4, 4);
     EXPECT_EQ(box_style, 0);
-    EXPECT_EQ(char_of(2, 2), 0xC9);
-    EXPECT_EQ(attr_of(2, 2), 0x21);
+    EXPECT_EQ(char_at(2, 2), 0xC9);
+    EXPECT_EQ(attr_at(2, 2), 0x21);
 }
 
 TEST_F(Frames, ACornerOffTheScreenLeavesAGapAndTheAnswerIs1) {
     EXPECT_EQ(qbox(20, 70, 26, 81), 1);
-    EXPECT_EQ(char_of(20, 70), 0xC9);
-    EXPECT_EQ(cell_of(21, 1), BACKGROUND) << "the top edge does not wrap to the next row";
-    EXPECT_EQ(row_text(20, 71, 80), std::string(10, char(0xCD)));
-    EXPECT_EQ(char_of(25, 70), 0xBA);
+    // The frame's right column and bottom row lie off the screen: the top
+    // edge runs to the last column, the left edge to the last row.
+    EXPECT_EQ(area(19, 68, 25, 80), R"(
+.............
+..╔══════════
+..║..........
+..║..........
+..║..........
+..║..........
+..║..........
+)");
+    EXPECT_EQ(cell_at(21, 1), BACKGROUND) << "the top edge does not wrap to the next row";
 }
 
 // ---------------------------------------------------------------- scrolling
@@ -126,7 +188,7 @@ class Scrolling : public ::testing::Test {
         for (int r = 1; r <= 25; ++r) qhline(r, 1, 7, 0, 'A' + r - 1, 80);
     }
     // The letter a row shows at a column.
-    static char at(int row, int col) { return static_cast<char>(char_of(row, col)); }
+    static char at(int row, int col) { return static_cast<char>(char_at(row, col)); }
 };
 
 TEST_F(Scrolling, ZeroRowsChangesNothingWhateverTheRectangle) {
@@ -138,9 +200,9 @@ TEST_F(Scrolling, ZeroRowsChangesNothingWhateverTheRectangle) {
 
 TEST_F(Scrolling, UpAndDownByOneShiftTheRectangleOnly) {
     EXPECT_EQ(qscroll(2, 5, 10, 20, 14, 1, -1), 1);
-    for (int r = 2; r <= 9; ++r) EXPECT_EQ(row_text(r, 5, 20), std::string(16, char('A' + r))) << r;
-    EXPECT_EQ(row_text(10, 5, 20), std::string(16, ' '));
-    EXPECT_EQ(attr_of(10, 5), 0x1E);
+    for (int r = 2; r <= 9; ++r) EXPECT_EQ(row_text(r, 5, 16), std::string(16, char('A' + r))) << r;
+    EXPECT_EQ(row_text(10, 5, 16), std::string(16, ' '));
+    EXPECT_EQ(attr_at(10, 5), 0x1E);
     for (int r = 1; r <= 11; ++r) {
         EXPECT_EQ(at(r, 4), 'A' + r - 1) << r;
         EXPECT_EQ(at(r, 21), 'A' + r - 1) << r;
@@ -149,9 +211,9 @@ TEST_F(Scrolling, UpAndDownByOneShiftTheRectangleOnly) {
 
     SetUp();
     EXPECT_EQ(qscroll(2, 5, 10, 20, 7, 0, 1), 1);
-    EXPECT_EQ(row_text(2, 5, 20), std::string(16, ' '));
+    EXPECT_EQ(row_text(2, 5, 16), std::string(16, ' '));
     for (int r = 3; r <= 10; ++r)
-        EXPECT_EQ(row_text(r, 5, 20), std::string(16, char('A' + r - 2))) << r;
+        EXPECT_EQ(row_text(r, 5, 16), std::string(16, char('A' + r - 2))) << r;
     EXPECT_EQ(at(1, 5), 'A');
     EXPECT_EQ(at(11, 5), 'K');
 }
@@ -161,8 +223,8 @@ TEST_F(Scrolling, ByTheHeightOrMoreBlanksTheRectangle) {
         SCOPED_TRACE(n);
         SetUp();
         EXPECT_EQ(qscroll(3, 10, 7, 30, 15, 4, n), 1);
-        for (int r = 3; r <= 7; ++r) EXPECT_EQ(row_text(r, 10, 30), std::string(21, ' ')) << r;
-        EXPECT_EQ(attr_of(5, 20), 0x4F);
+        for (int r = 3; r <= 7; ++r) EXPECT_EQ(row_text(r, 10, 21), std::string(21, ' ')) << r;
+        EXPECT_EQ(attr_at(5, 20), 0x4F);
         EXPECT_EQ(at(2, 10), 'B');
         EXPECT_EQ(at(8, 10), 'H');
     }

@@ -69,7 +69,7 @@ TEST(Cls, BlanksEveryRowInLightGreyAndHomesTheCursor) {
         SCOPED_TRACE(font);
         Session pc(machine(Adapter::VGA));
         if (font != 0) set_font_rows(0, font);
-        testing::paint_background();
+        testing::fill_video_memory();
         set_cursor(10, 10);
         cls();
         int rows = 0, cols = 0;
@@ -77,9 +77,9 @@ TEST(Cls, BlanksEveryRowInLightGreyAndHomesTheCursor) {
         EXPECT_EQ(rows, font == 8 ? 50 : 25);
         for (int r = 1; r <= rows; ++r) {
             for (int c = 1; c <= 80; ++c)
-                ASSERT_EQ(testing::cell_of(r, c), 0x0720) << r << "," << c;
+                ASSERT_EQ(testing::cell_at(r, c), 0x0720) << r << "," << c;
         }
-        EXPECT_NE(testing::cell_of(rows + 1, 1), 0x0720) << "only the screen's rows";
+        EXPECT_NE(testing::cell_at(rows + 1, 1), 0x0720) << "only the screen's rows";
         int row = 0, col = 0;
         get_cursor(&row, &col);
         EXPECT_EQ(row, 1);

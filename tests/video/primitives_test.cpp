@@ -13,7 +13,7 @@ namespace {
 
 using pc::Adapter;
 using pc::FarPtr;
-using testing::cell_of;
+using testing::cell_at;
 using testing::machine;
 using testing::row_text;
 using testing::Session;
@@ -33,18 +33,18 @@ class Primitives : public ::testing::Test {
     Session pc{machine(Adapter::VGA)};
     void SetUp() override {
         query();
-        testing::paint_background();
+        testing::fill_video_memory();
     }
 };
 
 TEST_F(Primitives, PutsWritesEachByteInTheAttributeAndRunsOnToTheNextRow) {
     EXPECT_EQ(vm_puts(at(3, 78), "ABCDE", 0x1EFF), 5)
         << "the low byte of the attribute word is ignored";
-    EXPECT_EQ(cell_of(3, 78), 0x1E41);
-    EXPECT_EQ(row_text(3, 78, 80), "ABC");
+    EXPECT_EQ(cell_at(3, 78), 0x1E41);
+    EXPECT_EQ(row_text(3, 78, 3), "ABC");
     EXPECT_EQ(row_text(4, 1, 2), "DE");
-    EXPECT_EQ(cell_of(4, 2), 0x1E45);
-    EXPECT_EQ(cell_of(4, 3), 0x7A2E);
+    EXPECT_EQ(cell_at(4, 2), 0x1E45);
+    EXPECT_EQ(cell_at(4, 3), 0x7A2E);
 }
 
 TEST_F(Primitives, EmptyStringsAndCountsBelowOneWriteNothing) {
@@ -70,12 +70,12 @@ TEST_F(Primitives, VerticalRunsStepOneRowEach) {
     vm_vputs(at(2, 5), "xyz", 0x0F00);
     vm_vfill(3, 0x4023, at(2, 6));
     for (int r = 2; r <= 4; ++r) {
-        EXPECT_EQ(cell_of(r, 5), 0x0F00 | "xyz"[r - 2]);
-        EXPECT_EQ(cell_of(r, 6), 0x4023);
+        EXPECT_EQ(cell_at(r, 5), 0x0F00 | "xyz"[r - 2]);
+        EXPECT_EQ(cell_at(r, 6), 0x4023);
     }
-    EXPECT_EQ(cell_of(5, 5), 0x7A2E);
-    EXPECT_EQ(cell_of(5, 6), 0x7A2E);
-    EXPECT_EQ(cell_of(2, 7), 0x7A2E);
+    EXPECT_EQ(cell_at(5, 5), 0x7A2E);
+    EXPECT_EQ(cell_at(5, 6), 0x7A2E);
+    EXPECT_EQ(cell_at(2, 7), 0x7A2E);
 }
 
 TEST_F(Primitives, SaveFillRestoreRoundTripsARectangleThroughAPackedBuffer) {
@@ -83,14 +83,14 @@ TEST_F(Primitives, SaveFillRestoreRoundTripsARectangleThroughAPackedBuffer) {
     auto screen = testing::video_snapshot();
     std::vector<cell> saved(4 * 6);
     EXPECT_EQ(vm_save(4, 6, at(10, 3), saved.data()), 0);
-    EXPECT_EQ(saved[0], cell_of(10, 3));
-    EXPECT_EQ(saved[6], cell_of(11, 3)) << "no gap between rows";
-    EXPECT_EQ(saved[23], cell_of(13, 8));
+    EXPECT_EQ(saved[0], cell_at(10, 3));
+    EXPECT_EQ(saved[6], cell_at(11, 3)) << "no gap between rows";
+    EXPECT_EQ(saved[23], cell_at(13, 8));
 
     EXPECT_EQ(vm_fill(4, 6, at(10, 3), 0x1F2A), 0);
-    EXPECT_EQ(row_text(10, 2, 9), "o******b");
-    EXPECT_EQ(row_text(13, 2, 9), "o******b");
-    EXPECT_EQ(row_text(14, 3, 8), "w 14 a");
+    EXPECT_EQ(row_text(10, 2, 8), "o******b");
+    EXPECT_EQ(row_text(13, 2, 8), "o******b");
+    EXPECT_EQ(row_text(14, 3, 6), "w 14 a");
     EXPECT_EQ(vm_restore(4, 6, at(10, 3), saved.data()), 0);
     EXPECT_EQ(testing::video_snapshot(), screen);
 }
@@ -110,7 +110,7 @@ TEST_F(Primitives, RowsMoveAsBulkCellCopies) {
 TEST_F(Primitives, ExchangedBlocksSaveTheScreenThenDrawTheirBuffers) {
     std::vector<cell> before;
     for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 5; ++c) before.push_back(static_cast<cell>(cell_of(4 + r, 10 + c)));
+        for (int c = 0; c < 5; ++c) before.push_back(static_cast<cell>(cell_at(4 + r, 10 + c)));
     std::vector<cell> saved(2 * 5, 0), drawn(2 * 8);
     for (size_t i = 0; i < drawn.size(); ++i) drawn[i] = static_cast<cell>(0x1E00 | ('a' + i));
     // Two rows of five cells from (4, 10), the drawn buffer's rows 8 cells
@@ -127,7 +127,7 @@ TEST_F(Primitives, ExchangedBlocksSaveTheScreenThenDrawTheirBuffers) {
         for (int c = 0; c < 5; ++c) {
             EXPECT_EQ(saved[static_cast<size_t>(r * 5 + c)],
                       before[static_cast<size_t>(r * 5 + c)]);
-            EXPECT_EQ(cell_of(4 + r, 10 + c), drawn[static_cast<size_t>(r * 8 + c)]);
+            EXPECT_EQ(cell_at(4 + r, 10 + c), drawn[static_cast<size_t>(r * 8 + c)]);
         }
     EXPECT_EQ(row_text(9, 1, 3), "ijk");
     EXPECT_EQ(pc::stats().cells_read, 10u);
@@ -178,7 +178,7 @@ TEST_F(Primitives, RecolorKeepsEveryCharacter) {
     vm_recolor(at(7, 3), 10, 0xCF41);
     EXPECT_EQ(row_text(7, 1, 21), "keep these characters");
     for (int c = 1; c <= 21; ++c)
-        EXPECT_EQ(testing::attr_of(7, c), c >= 3 && c <= 12 ? 0xCF : 0x07) << c;
+        EXPECT_EQ(testing::attr_at(7, c), c >= 3 && c <= 12 ? 0xCF : 0x07) << c;
 }
 
 TEST_F(Primitives, MoveRowsShiftsBlocksWithoutOverwritingRowsNotYetCopied) {

@@ -12,9 +12,9 @@ namespace vyx {
 namespace {
 
 using pc::Adapter;
-using testing::attr_of;
-using testing::cell_of;
-using testing::char_of;
+using testing::attr_at;
+using testing::cell_at;
+using testing::char_at;
 using testing::machine;
 using testing::row_text;
 using testing::Session;
@@ -22,13 +22,13 @@ using testing::Session;
 class QuickWrites : public ::testing::Test {
   protected:
     Session pc{machine(Adapter::VGA)};
-    void SetUp() override { testing::paint_background(); }
+    void SetUp() override { testing::fill_video_memory(); }
 };
 
 // The first column of row 1 that a write changed.
 int first_written_column(int row = 1) {
     for (int c = 1; c <= 80; ++c) {
-        if (cell_of(row, c) != 0x7A2E) return c;
+        if (cell_at(row, c) != 0x7A2E) return c;
     }
     return 0;
 }
@@ -55,7 +55,7 @@ TEST_F(QuickWrites, CenterPlacesTextByItsLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        testing::paint_background();
+        testing::fill_video_memory();
         EXPECT_EQ(c.write(), 1);
         EXPECT_EQ(first_written_column(), c.column);
     }
@@ -63,12 +63,12 @@ TEST_F(QuickWrites, CenterPlacesTextByItsLength) {
 
 TEST_F(QuickWrites, VerticalCenterIsTheMiddleColumn) {
     EXPECT_EQ(qvputs(3, CENTER, 7, 0, "abc"), 1);
-    EXPECT_EQ(char_of(3, 40), 'a');
-    EXPECT_EQ(char_of(4, 40), 'b');
-    EXPECT_EQ(char_of(5, 40), 'c');
+    EXPECT_EQ(char_at(3, 40), 'a');
+    EXPECT_EQ(char_at(4, 40), 'b');
+    EXPECT_EQ(char_at(5, 40), 'c');
     EXPECT_EQ(qvprintf(3, CENTER + 1, 7, 0, "%d", 12), 1) << "100 is an ordinary column";
-    EXPECT_EQ(char_of(4, 20), '1') << "column 100 of row 3 is column 20 of row 4";
-    EXPECT_EQ(char_of(5, 20), '2');
+    EXPECT_EQ(char_at(4, 20), '1') << "column 100 of row 3 is column 20 of row 4";
+    EXPECT_EQ(char_at(5, 20), '2');
 }
 
 TEST_F(QuickWrites, BlocksCentreEachLineAndStopAtTheFirstRefusal) {
@@ -100,20 +100,20 @@ TEST_F(QuickWrites, AttributesAreTheLowByteOfBackgroundTimes16PlusForeground) {
         qputs(1, 2, c.fg, c.bg, "b");
         qhline(1, 3, c.fg, c.bg, 'c', 1);
         qattr(1, 4, c.fg, c.bg, 1);
-        for (int col = 1; col <= 4; ++col) EXPECT_EQ(attr_of(1, col), c.attribute) << col;
+        for (int col = 1; col <= 4; ++col) EXPECT_EQ(attr_at(1, col), c.attribute) << col;
     }
     EXPECT_EQ(qputc(2, 1, 7, 0, 0x1C9), 1);
-    EXPECT_EQ(char_of(2, 1), 0xC9) << "characters are their low 8 bits";
+    EXPECT_EQ(char_at(2, 1), 0xC9) << "characters are their low 8 bits";
 }
 
 TEST_F(QuickWrites, RunsAndStringsContinueOnTheNextRow) {
     qputs(3, 78, 7, 0, "wrap");
-    EXPECT_EQ(row_text(3, 78, 80) + row_text(4, 1, 1), "wrap");
+    EXPECT_EQ(row_text(3, 78, 3) + row_text(4, 1, 1), "wrap");
     qhline(5, 79, 2, 0, '-', 4);
-    EXPECT_EQ(row_text(5, 79, 80) + row_text(6, 1, 2), "----");
+    EXPECT_EQ(row_text(5, 79, 2) + row_text(6, 1, 2), "----");
     qvline(7, 1, 2, 0, '|', 3);
-    EXPECT_EQ((std::string{char(char_of(7, 1)), char(char_of(8, 1)), char(char_of(9, 1))}), "|||");
-    EXPECT_EQ(cell_of(10, 1), 0x7A2E);
+    EXPECT_EQ((std::string{char(char_at(7, 1)), char(char_at(8, 1)), char(char_at(9, 1))}), "|||");
+    EXPECT_EQ(cell_at(10, 1), 0x7A2E);
 }
 
 TEST_F(QuickWrites, FillCoversTheRectangleOnly) {
@@ -121,7 +121,7 @@ TEST_F(QuickWrites, FillCoversTheRectangleOnly) {
     for (int r = 2; r <= 6; ++r) {
         for (int c = 3; c <= 9; ++c) {
             bool inside = r >= 3 && r <= 5 && c >= 4 && c <= 8;
-            EXPECT_EQ(cell_of(r, c), inside ? 0x1F23 : 0x7A2E) << r << "," << c;
+            EXPECT_EQ(cell_at(r, c), inside ? 0x1F23 : 0x7A2E) << r << "," << c;
         }
     }
 }
@@ -132,12 +132,12 @@ TEST_F(QuickWrites, PutcAndAttrLookAtTheScreenSize) {
     EXPECT_EQ(qputc(1, 81, 7, 0, 'x'), 0);
     EXPECT_EQ(testing::video_snapshot(), before);
     EXPECT_EQ(qputc(25, 80, 7, 0, 'x'), 1);
-    EXPECT_EQ(char_of(25, 80), 'x');
+    EXPECT_EQ(char_at(25, 80), 'x');
 
     EXPECT_EQ(qattr(10, 75, 14, 1, 10), 1);
-    for (int c = 74; c <= 80; ++c) EXPECT_EQ(attr_of(10, c), c >= 75 ? 0x1E : 0x7A) << c;
-    EXPECT_EQ(attr_of(11, 1), 0x7A) << "the recolour stops at the right edge";
-    EXPECT_EQ(row_text(10, 75, 80), "......");
+    for (int c = 74; c <= 80; ++c) EXPECT_EQ(attr_at(10, c), c >= 75 ? 0x1E : 0x7A) << c;
+    EXPECT_EQ(attr_at(11, 1), 0x7A) << "the recolour stops at the right edge";
+    EXPECT_EQ(row_text(10, 75, 6), "......");
 }
 
 TEST_F(QuickWrites, WritesGoToTheWorkingPageNotTheDisplayedOne) {
@@ -156,7 +156,7 @@ TEST_F(QuickWrites, FormattedTextLongerThanTheBufferIsCut) {
     EXPECT_EQ(print_buf[PRINT_BUF_SIZE - 1], '\0');
     int written = 0;
     for (int r = 1; r <= 25; ++r) {
-        for (int c = 1; c <= 80; ++c) written += char_of(r, c) == 'z';
+        for (int c = 1; c <= 80; ++c) written += char_at(r, c) == 'z';
     }
     EXPECT_EQ(written, static_cast<int>(PRINT_BUF_SIZE) - 1);
 }
@@ -205,7 +205,7 @@ TEST(GraphicsModes, EveryScreenOperationAnswers0AndWritesNothing) {
         Session pc(machine(c.adapter, c.mode));
         int rows = 0, cols = 0;
         ASSERT_EQ(video_query(&rows, &cols), 0);
-        testing::paint_background();
+        testing::fill_video_memory();
         auto memory = testing::video_snapshot();
         uint64_t generation = pc::video_generation();
         for (const Operation& op : every_operation()) {

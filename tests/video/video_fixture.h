@@ -1,5 +1,5 @@
-// Reading the emulated screen back for the screen layer's tests: cells of
-// any page by row and column, rows as text, and snapshots of memory.
+// The screen layer's tests: the shared screen reader (tests/support/screen.h)
+// and snapshots of memory.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -8,28 +8,11 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "vyx/testing.h"
-#include "tests/video/cell_reader.h"
+#include "tests/support/screen.h"
 #include "video/vm.h"
 #include "vyx.h"
 
 namespace vyx::testing {
-
-inline int char_of(int row, int col, int page = 0) { return cell_of(row, col, page) & 0xFF; }
-inline int attr_of(int row, int col, int page = 0) { return cell_of(row, col, page) >> 8; }
-
-// Characters of a row from `from` to `to`, inclusive.
-inline std::string row_text(int row, int from, int to, int page = 0) {
-    std::string s;
-    for (int c = from; c <= to; ++c) s.push_back(static_cast<char>(char_of(row, c, page)));
-    return s;
-}
-
-// Fills every cell of video memory with a pattern that no write of the
-// tests produces, so that any change shows.
-inline void paint_background(uint16_t value = 0x7A2E) {
-    uint16_t seg = static_cast<uint16_t>(pc::video_base() >> 4);
-    pc::fill_words({seg, 0}, value, pc::video_size() / 2);
-}
 
 inline std::vector<uint8_t> video_snapshot() {
     return {pc::video_memory(), pc::video_memory() + pc::video_size()};

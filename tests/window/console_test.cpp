@@ -13,7 +13,7 @@
 #include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
-#include "tests/pc/scratch_folder.h"
+#include "tests/support/folder_test.h"
 #include "tests/window/window_fixture.h"
 #include "vyx.h"
 
@@ -24,7 +24,7 @@ using testing::cell_at;
 using testing::Cursor;
 using testing::cursor;
 using testing::row_text;
-using testing::ScratchFolder;
+using testing::TempFolder;
 using testing::Session;
 using testing::snapshot;
 
@@ -295,11 +295,11 @@ TEST_F(Hook, PowerOffGivesTheVectorBackAndANewPowerOnHooksAfresh) {
 
 // ---------------------------------------------------------------- captured commands
 
-// A scratch folder as the current directory, with the capture window up.
+// A folder of its own as the current directory, with the capture window up.
 class CapturedCommand : public Capture {
   protected:
     void write(const std::string& name, const std::string& bytes) { folder_.write(name, bytes); }
-    ScratchFolder folder_{"vyx-capture"};
+    TempFolder folder_{"capture", true};
 };
 
 TEST_F(CapturedCommand, DirPagesInsideTheWindowAndAScriptedKeyAnswersThePrompt) {

@@ -88,7 +88,7 @@ TEST(WindowText, HiddenWindowsAreRefusedButATitleIsAccepted) {
     EXPECT_EQ(snapshot(), before);
     wshow(w);
     EXPECT_EQ(row_text(6, 6, 4), "keep") << "the hidden window kept its cells";
-    EXPECT_EQ(char_at(5, 20), static_cast<char>(0xCD)) << "and no title was written";
+    EXPECT_EQ(char_at(5, 20), 0xCD) << "and no title was written";
 }
 
 TEST(Wcputs, WritesInItsOwnColoursAndLeavesTheWindowsAttribute) {
@@ -106,7 +106,7 @@ TEST(WBlockWrite, StopsAtTheFirstLineThatFallsOnTheFrame) {
     EXPECT_EQ(w_block_write(w, 2, CENTER, lines), 0);
     EXPECT_EQ(row_text(7, 21, 3), "one");  // (40 - 5) / 2 - 1 = 16
     EXPECT_EQ(row_text(8, 21, 3), "two");
-    EXPECT_EQ(char_at(9, 20), static_cast<char>(0xCD)) << "the bottom frame row stays";
+    EXPECT_EQ(char_at(9, 20), 0xCD) << "the bottom frame row stays";
     const char* none[] = {nullptr};
     EXPECT_EQ(w_block_write(w, 1, 1, none), 1);
 }

@@ -1,5 +1,6 @@
-// Helpers shared by the window tests: reading cells back, a recognisable
-// background, and screen snapshots.
+// Helpers shared by the window tests: screen snapshots, the cursor, the
+// stack, allocation failures and a scene of windows (the screen reader and
+// the recognisable background are tests/support/screen.h's).
 #pragma once
 #include <cstdint>
 #include <map>
@@ -10,7 +11,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "vyx/testing.h"
-#include "tests/video/cell_reader.h"
+#include "tests/support/screen.h"
 #include "vyx.h"
 #include "window/alloc.h"
 
@@ -27,41 +28,11 @@ inline ScreenSize screen_size() {
     return s;
 }
 
-// The cell at a 1-based position of a page, read straight from video memory.
-inline cell cell_at(int row, int col, int page = 0) { return cell_of(row, col, page); }
-inline char char_at(int row, int col, int page = 0) {
-    return static_cast<char>(cell_at(row, col, page) & 0xFF);
-}
-inline int attr_at(int row, int col, int page = 0) { return cell_at(row, col, page) >> 8; }
-
-// The characters of a row from `col`, `count` of them.
-inline std::string row_text(int row, int col, int count, int page = 0) {
-    std::string s;
-    for (int c = col; c < col + count; ++c) s += char_at(row, c, page);
-    return s;
-}
-
-// Every cell of a page, row after row.
+// Every cell of a page as the library sees the screen (its rows and columns),
+// row after row.
 inline std::vector<cell> snapshot(int page = 0) {
-    ScreenSize s = screen_size();
-    std::vector<cell> cells;
-    cells.reserve(static_cast<size_t>(s.rows) * s.cols);
-    for (int r = 1; r <= s.rows; ++r)
-        for (int c = 1; c <= s.cols; ++c) cells.push_back(cell_at(r, c, page));
-    return cells;
-}
-
-// A background in which no two neighbouring cells are alike, so a cell put
-// back in the wrong place shows.
-inline cell background_cell(int row, int col, int page = 0) {
-    return static_cast<cell>(((row * 7 + col * 3 + page * 5) % 15 + 1) << 8 |
-                             ('!' + (row * 31 + col) % 90));
-}
-inline void paint_background(int page = 0) {
-    ScreenSize s = screen_size();
-    for (int r = 1; r <= s.rows; ++r)
-        for (int c = 1; c <= s.cols; ++c)
-            pc::pokew(cell_address(r, c, page), background_cell(r, c, page));
+    const ScreenSize s = screen_size();
+    return page_cells(page, s.rows, s.cols);
 }
 
 // The cursor of the displayed page, 1-based.
