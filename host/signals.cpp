@@ -32,8 +32,18 @@ volatile sig_atomic_t installed = 0;
 // Everything the handlers need, prepared while it is safe to prepare.
 int crash_fd = -1;
 termios crash_mode{};
-char crash_bytes[RESTORE_MAX];
-size_t crash_length = 0;
+// Two copies, so that new bytes can be put in place while a handler may be
+// writing the old ones: `crash_copy` says which one the handlers use.
+char crash_bytes_of[2][RESTORE_MAX];
+size_t crash_length_of[2] = {0, 0};
+volatile sig_atomic_t crash_copy = 0;
+
+// Writes the bytes that give the terminal back (async-signal-safe).
+void write_restore() {
+    const int copy = crash_copy;
+    ssize_t ignored = ::write(crash_fd, crash_bytes_of[copy], crash_length_of[copy]);
+    (void)ignored;
+}
 // The program's own terminal mode, set again after a stop.
 termios program_mode{};
 volatile sig_atomic_t program_mode_set = 0;
@@ -57,8 +67,7 @@ bool stop_chained = false;
 // Only async-signal-safe calls: write and tcsetattr.
 void give_terminal_back() {
     if (crash_fd < 0) return;
-    ssize_t ignored = ::write(crash_fd, crash_bytes, crash_length);
-    (void)ignored;
+    write_restore();
     tcsetattr(crash_fd, TCSANOW, &crash_mode);
 }
 
@@ -109,8 +118,7 @@ void on_immediate(int sig) {
 void on_stop(int sig) {
     const int saved_errno = errno;
     if (crash_fd >= 0) {
-        ssize_t ignored = ::write(crash_fd, crash_bytes, crash_length);
-        (void)ignored;
+        write_restore();
     }
     if (previous_stop.sa_flags & SA_SIGINFO)
         previous_stop.sa_sigaction(sig, nullptr, nullptr);
@@ -154,8 +162,7 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
     if (installed) uninstall();
     crash_fd = tty_fd;
     crash_mode = shell_mode;
-    crash_length = restore.size() < RESTORE_MAX ? restore.size() : RESTORE_MAX;
-    std::memcpy(crash_bytes, restore.data(), crash_length);
+    set_restore(restore);
     exit_signal = 0;
     ending_under_way = 0;
     resized = 0;
@@ -218,6 +225,13 @@ void keep_interrupt_character() {
     program_mode_set = 0;
     program_mode = mode;
     program_mode_set = 1;
+}
+
+void set_restore(const std::string& restore) {
+    const int next = crash_copy == 0 ? 1 : 0;
+    crash_length_of[next] = restore.size() < RESTORE_MAX ? restore.size() : RESTORE_MAX;
+    std::memcpy(crash_bytes_of[next], restore.data(), crash_length_of[next]);
+    crash_copy = next;
 }
 
 void set_mouse_reporting(const std::string& on) {

@@ -28,6 +28,9 @@ namespace vyx::host::terminal_signals {
 // Installs the handlers for the terminal `tty_fd`: on a crash `restore` is
 // written to it and `shell_mode` set back.
 void install(int tty_fd, const termios& shell_mode, const std::string& restore);
+// Replaces the bytes that give the terminal back (a mode turned on since
+// install), the handlers staying as they are.
+void set_restore(const std::string& restore);
 // Puts the handlers that were there before back.
 void uninstall();
 // Turns the terminal's interrupt character (Ctrl-C) on again in the mode the

@@ -6,7 +6,10 @@
 #  - start-up time in a pseudo-terminal: from exec to the last byte of the
 #    first frame that shows the command bar, median, minimum and maximum over
 #    several runs (BENCH_RUNS, default 9), beside an ncurses program drawing a
-#    bar of its own.
+#    bar of its own; once in a terminal that answers the questions a program
+#    asks at start (the keyboard protocol, the device attributes) the moment
+#    they arrive, and once in one that answers nothing (a bare
+#    pseudo-terminal, a serial line).
 #
 #   scripts/bench_demo.sh [build folder]      (default: build)
 set -eu
@@ -53,19 +56,29 @@ import bench_pty as b
 
 RUNS = int(os.environ.get("BENCH_RUNS", "9"))
 
-def startup(argv, cwd, quit_keys):
-    times = []
+def startup(argv, cwd, quit_keys, answer):
+    times, asked = [], set()
     for _ in range(RUNS):
         pid, fd, start = b.spawn(argv, cwd=cwd)
-        at = b.until_frame_with(fd, b"quickRef")
+        at = b.until_frame_with(fd, b"quickRef", answer=answer, asked=asked)
         times.append(at - start if at is not None else None)
         b.finish(pid, fd, quit_keys)
-    return times
+    return times, asked
+
+def questions(asked, answer):
+    if not asked:
+        return "asked the terminal nothing"
+    names = " and ".join(q.decode("ascii").replace("\033", "ESC ") for q in sorted(asked))
+    return f"asked {names}: {'answered' if answer else 'not answered'}"
 
 print("start-up to the first full screen (exec to the last byte of the frame that shows the bar, 80 x 25 pseudo-terminal):")
-print("  vyx_demo:       " + b.summary(startup([os.path.join(folder, "vyx_demo")], folder, b"q ")))
-if os.access(peer, os.X_OK):
-    print("  ncurses peer:   " + b.summary(startup([peer], None, b"q")))
-else:
-    print(f"  ncurses peer:   {peer} is not built")
+for answer, label in ((True, "a terminal that answers"), (False, "a terminal that answers nothing")):
+    print(f" in {label}:")
+    times, asked = startup([os.path.join(folder, "vyx_demo")], folder, b"q ", answer)
+    print(f"  vyx_demo:       {b.summary(times)}; {questions(asked, answer)}")
+    if os.access(peer, os.X_OK):
+        times, asked = startup([peer], None, b"q", answer)
+        print(f"  ncurses peer:   {b.summary(times)}; {questions(asked, answer)}")
+    else:
+        print(f"  ncurses peer:   {peer} is not built")
 PY

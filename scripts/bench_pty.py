@@ -62,16 +62,32 @@ def drain(fd, quiet=0.3, limit=10.0):
     return bytes(total)
 
 
-def until_frame_with(fd, text, limit=10.0):
+# A terminal's answers to the questions a program asks at start: the
+# keyboard protocol's flags (CSI ? u) and the device attributes (CSI c), as a
+# terminal with the keyboard protocol gives them.
+ANSWERS = {b"\033[?u": b"\033[?0u", b"\033[c": b"\033[?62;22c"}
+
+
+def until_frame_with(fd, text, limit=10.0, answer=False, asked=None):
     """Reads until a frame holding `text` has fully arrived; the arrival
-    time of its last byte, or None."""
+    time of its last byte, or None. With `answer`, the questions the program
+    asks are answered as a terminal answers them, the moment they arrive;
+    `asked`, a set, receives the questions seen."""
     seen = bytearray()
+    answered = set()
     end = time.monotonic() + limit
     while time.monotonic() < end:
         data, at = read_chunk(fd, end - time.monotonic())
         if not data:
             return None
         seen += data
+        for question, reply in ANSWERS.items():
+            if question in seen and question not in answered:
+                answered.add(question)
+                if asked is not None:
+                    asked.add(question)
+                if answer:
+                    os.write(fd, reply)
         if text in seen:
             while True:  # the rest of the same frame
                 more, later = read_chunk(fd, SAME_FRAME)

@@ -81,13 +81,12 @@ void Terminal::powered_on() {
     if (!running_) start();
     attach_streams();
     if (!running_) return;
-    // What goes back on after a stop for job control: the mouse, the keyboard protocol.
-    std::string on = keyboard_on_;
-    if (pc::mouse_installed()) {
-        write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
-        on = MOUSE_ON + on;
-    }
-    terminal_signals::set_mouse_reporting(on);
+    if (pc::mouse_installed()) write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
+    terminal_signals::set_mouse_reporting(reporting_on());
+}
+
+std::string Terminal::reporting_on() const {
+    return (pc::mouse_installed() ? std::string(MOUSE_ON) : std::string()) + keyboard_on_;
 }
 
 void Terminal::start() {
@@ -112,7 +111,7 @@ void Terminal::start() {
     decoder_ = KeyDecoder(options);
     events_.clear();
     running_ = true;
-    choose_keyboard_protocol(type);
+    ask_keyboard_protocol(type);
     terminal_signals::install(tty_fd_, shell_mode, keyboard_off_ + display_.restore_bytes());
     // A typed Ctrl-C becomes SIGINT, seen even while the program does not
     // poll (twice, it ends a program that no longer listens).
@@ -127,44 +126,65 @@ void Terminal::start() {
     next_frame_ = 0;
 }
 
-void Terminal::choose_keyboard_protocol(const std::string& type) {
+void Terminal::ask_keyboard_protocol(const std::string& type) {
     keyboard_on_.clear();
     keyboard_off_.clear();
+    protocol_offered_ = false;
+    modify_other_keys_ = offers_modify_other_keys(type, settings::environment("TMUX") != nullptr);
     // The protocol's flags asked first, the terminal's attributes after:
-    // every terminal answers the second, so its answer ends the wait.
+    // every terminal that answers at all answers the second, so its answer
+    // settles the choice. Nothing waits for it: the answers arrive among
+    // the keys, and until then keys come in the terminal's plain form,
+    // which the decoder reads as well as the protocol's.
     static constexpr char ASK[] = "\033[?u\033[c";
     write_fully(tty_fd_, ASK, sizeof ASK - 1);
-    bool offered = false, answered = false;
-    std::vector<TermEvent> typed;
-    const uint64_t until = now_ns() + PROTOCOL_WAIT_NS;
-    while (!answered) {
-        const uint64_t now = now_ns();
-        if (now >= until) break;
-        read_input(until - now);
-        for (const TermEvent& e : events_) {
-            if (e.kind != TermEvent::Kind::REPLY)
-                typed.push_back(e);  // keys typed meanwhile are kept
-            else if (e.bios == 'u')
-                offered = true;
-            else if (e.bios == 'c')
-                answered = true;
-        }
-        events_.clear();
+    protocol_ = Protocol::ASKED;
+    protocol_asked_at_ = now_ns();
+}
+
+void Terminal::take_reply(char final_byte) {
+    if (protocol_ != Protocol::ASKED) return;  // a late or repeated answer
+    if (final_byte == 'u') {
+        protocol_offered_ = true;
+        return;
     }
-    events_ = std::move(typed);
-    if (offered) {
+    if (final_byte != 'c') return;
+    protocol_ = Protocol::SETTLED;
+    if (protocol_offered_) {
         // Keys are told apart ("disambiguate"): Esc, Alt and Ctrl chords
         // come as sequences of their own.
         keyboard_on_ = "\033[>1u";
         keyboard_off_ = "\033[<u";
-    } else if (offers_modify_other_keys(type, settings::environment("TMUX") != nullptr)) {
+    } else if (modify_other_keys_) {
         keyboard_on_ = "\033[>4;1m";
         keyboard_off_ = "\033[>4m";
     }
+    if (keyboard_on_.empty()) return;
+    // Off again on every way out, and on again after a stop.
+    terminal_signals::set_restore(keyboard_off_ + display_.restore_bytes());
+    terminal_signals::set_mouse_reporting(reporting_on());
     write_fully(tty_fd_, keyboard_on_.data(), keyboard_on_.size());
 }
 
+void Terminal::settle_before_leaving() {
+    // An answer still on its way would land in the shell as typed text. A
+    // terminal that answers does so within moments of the question, so the
+    // wait ends at most PROTOCOL_WAIT_NS after it was asked; a program that
+    // has run longer than that has a terminal that does not answer, and
+    // waits for nothing. What is typed meanwhile is not for the shell either.
+    while (protocol_ == Protocol::ASKED) {
+        const uint64_t now = now_ns(), until = protocol_asked_at_ + PROTOCOL_WAIT_NS;
+        if (now >= until) break;
+        read_input(until - now);
+        for (const TermEvent& e : events_)
+            if (e.kind == TermEvent::Kind::REPLY && e.bios == 'c') protocol_ = Protocol::SETTLED;
+        events_.clear();
+    }
+    protocol_ = Protocol::NONE;
+}
+
 void Terminal::stop() {
+    settle_before_leaving();
     running_ = false;
     write_fully(tty_fd_, keyboard_off_.data(), keyboard_off_.size());
     display_.stop();
@@ -451,7 +471,8 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
                 }
                 break;
             case TermEvent::Kind::REPLY:
-                break;  // a late answer to the start's question
+                take_reply(static_cast<char>(e.bios));
+                break;
         }
     }
     const bool keys = deliver_keys();

@@ -22,9 +22,10 @@ class Terminal : public pc::Host {
     // The frame period: a screen that changes is flushed at most this often
     // (and at once whenever the program idles).
     static constexpr uint64_t FRAME_NS = 1'000'000'000 / 60;
-    // How long the host waits at start for the terminal to say whether it
-    // has the keyboard protocol (it answers at once; one that never answers
-    // costs this once).
+    // The terminal's answer about the keyboard protocol is never waited for
+    // at start. A program that ends sooner than this after asking waits out
+    // the rest for an answer still on its way (which would otherwise reach
+    // the shell as typed text); one that runs longer waits for nothing.
     static constexpr uint64_t PROTOCOL_WAIT_NS = 200'000'000;
     // One turn of the mouse wheel moves the view this many rows (columns
     // for a sideways turn).
@@ -60,8 +61,17 @@ class Terminal : public pc::Host {
 
     void start();
     void stop();
-    // Asks the terminal for the keyboard protocol and turns on the best it has.
-    void choose_keyboard_protocol(const std::string& type);
+    // Asks the terminal whether it has the keyboard protocol, and returns at
+    // once; take_reply() turns on the best it has when the answer comes.
+    void ask_keyboard_protocol(const std::string& type);
+    // An answer to the question (its final byte: 'u' the protocol's flags,
+    // 'c' the attributes, which every answering terminal sends last).
+    void take_reply(char final_byte);
+    // Before the terminal is given back: an answer still due is read, so it
+    // does not reach the shell.
+    void settle_before_leaving();
+    // What turns the mouse reporting and the keyboard protocol on again.
+    std::string reporting_on() const;
     // Moves the view by hand (wheel or Shift and an arrow) and shows it;
     // false when the whole screen is shown and there is nothing to move.
     bool move_view(int rows, int cols);
@@ -102,6 +112,13 @@ class Terminal : public pc::Host {
     KeyDecoder decoder_;
     // What turns the keyboard protocol on and off again ("" when none).
     std::string keyboard_on_, keyboard_off_;
+    // The question about the keyboard protocol: not asked (or given up at
+    // the end), asked with no answer yet, or answered.
+    enum class Protocol { NONE, ASKED, SETTLED };
+    Protocol protocol_ = Protocol::NONE;
+    uint64_t protocol_asked_at_ = 0;
+    bool protocol_offered_ = false;   // the terminal said it has the CSI u protocol
+    bool modify_other_keys_ = false;  // the type gets modifyOtherKeys when it has not
     std::vector<TermEvent> events_;
 
     // Keystrokes the BIOS buffer had no room for yet, in order (at most

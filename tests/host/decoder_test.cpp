@@ -187,6 +187,19 @@ TEST(KeyDecoder, LoneEscWaitsForItsTimeoutOnly) {
     static_assert(KeyDecoder::ESC_TIMEOUT_NS < 50 * MS, "Esc must reach the program within 50 ms");
 }
 
+// An Esc that waits for the rest of a sequence, and the terminal's answer
+// arriving before its timeout: the Esc is taken at once, neither lost nor
+// made Alt of the answer.
+TEST(KeyDecoder, AnAnswerArrivingAfterALoneEscEndsItsWait) {
+    KeyDecoder d;
+    std::vector<TermEvent> out;
+    d.feed("\x1b", 0, out);
+    EXPECT_TRUE(out.empty());
+    d.feed("\x1b[?1u\x1b[?62c", 5 * MS, out);
+    EXPECT_EQ(show(out), show({TermEvent::key(0x011B), TermEvent::reply('u'), TermEvent::reply('c')}));
+    EXPECT_FALSE(d.pending());
+}
+
 TEST(KeyDecoder, RunsOfKeysAndOddInput) {
     struct Case {
         const char* name;
@@ -209,6 +222,14 @@ TEST(KeyDecoder, RunsOfKeysAndOddInput) {
         {"unknown CSI dropped", "\x1b[99~q", {TermEvent::key(0x1071)}},
         {"device attributes: a reply", "\x1b[?1;2c", {TermEvent::reply('c')}},
         {"keyboard protocol flags: a reply", "\x1b[?1u", {TermEvent::reply('u')}},
+        // The answers to the start's question come among the keys, at any
+        // moment: an Esc typed just before them is still the Esc key.
+        {"Esc, then the answers",
+         "\x1b\x1b[?1u\x1b[?62;22c",
+         {TermEvent::key(0x011B), TermEvent::reply('u'), TermEvent::reply('c')}},
+        {"the answers between two keys",
+         "a\x1b[?0u\x1b[?62c\x1b[98;5u",
+         {TermEvent::key(0x1E61), TermEvent::reply('u'), TermEvent::reply('c'), TermEvent::key(0x3002)}},
         {"other replies dropped", "\x1b[?1;2$y\x1b[>0;95;0c", {}},
         {"focus report dropped", "\x1b[I\x1b[O", {}},
         {"Alt-keypad 5 is no key, in each form",

@@ -134,7 +134,28 @@ TEST_F(KeyboardProtocol, WithoutItAnXtermGetsModifyOtherKeysAndNeverTheProtocol)
     EXPECT_EQ(p.written().find("\033[>1u"), std::string::npos);
 }
 
-// A terminal that answers nothing costs the wait once; the program goes on
+// The first frame does not wait for the answer, and keys typed before it
+// come through once each: in the plain form before the protocol is on, in
+// the protocol's after.
+TEST_F(KeyboardProtocol, TheFirstFrameComesBeforeTheAnswerAndNoKeyIsLostOrDoubled) {
+    PtyProgram p("xterm-256color", "keys " + dir_ + "/log 4");
+    ASSERT_TRUE(p.started());
+    const size_t asked = p.read_until(ASK);
+    ASSERT_NE(asked, std::string::npos);
+    p.type("x\033");  // a key and a lone Esc before the terminal has answered
+    // The program reads keys (its frame sent) with the question unanswered.
+    ASSERT_NE(p.read_until("\033[2J", asked), std::string::npos) << "a frame before the answer";
+    EXPECT_EQ(p.written().find("\033[>1u"), std::string::npos);
+    p.type("\033[?1u\033[?62;22c");
+    const size_t on = p.read_until("\033[>1u", asked);
+    ASSERT_NE(on, std::string::npos) << "turned on once the answer came";
+    p.type("\033[98;5u\033[27u");  // Ctrl-b and Esc in the protocol's form
+    EXPECT_EQ(p.wait_end(), 0);
+    EXPECT_EQ(read_file(dir_ + "/log"), "2D78\n011B\n3002\n011B\n");
+    EXPECT_NE(p.written().find("\033[<u", on), std::string::npos) << "turned off at the end";
+}
+
+// A terminal that answers nothing never holds the program up; it goes on
 // with plain keys.
 TEST_F(KeyboardProtocol, ATerminalThatAnswersNothingStillGivesItsKeys) {
     PtyProgram p("vt100", "keys " + dir_ + "/log 1");
