@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -55,7 +56,7 @@ class PtyProgram {
         for (;;) {
             size_t at = written_.find(text, from);
             if (at != std::string::npos) return at;
-            if (std::chrono::steady_clock::now() > until || !read_some(100)) return std::string::npos;
+            if (std::chrono::steady_clock::now() > until || read_some(100) < 0) return std::string::npos;
         }
     }
     void type(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
@@ -69,7 +70,7 @@ class PtyProgram {
             read_some(50);
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 ended_ = true;
-                while (read_some(0)) {
+                while (read_some(0) > 0) {
                 }
                 return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             }
@@ -79,15 +80,19 @@ class PtyProgram {
     const std::string& written() const { return written_; }
 
   private:
-    // False when nothing came within `ms` (or the other side is closed).
-    bool read_some(int ms) {
+    // 1 when something came, 0 when nothing came within `ms` (a slow start
+    // on a loaded machine is not an end), -1 when the other side is closed.
+    int read_some(int ms) {
         struct pollfd p {master_, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return false;
+        const int ready = poll(&p, 1, ms);
+        if (ready == 0) return 0;
+        if (ready < 0) return errno == EINTR ? 0 : -1;
         char buffer[4096];
         ssize_t n = read(master_, buffer, sizeof buffer);
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR) return 0;
+        if (n <= 0) return -1;
         written_.append(buffer, static_cast<size_t>(n));
-        return true;
+        return 1;
     }
     int master_ = -1;
     pid_t pid_ = -1;
