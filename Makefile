@@ -6,12 +6,13 @@
 # prefix (a shared build of it too) used by programs outside the tree.
 
 BUILD      ?= build
+WEB_BUILD  ?= build-web
 ASAN_BUILD ?= build-asan
 SHARED_BUILD ?= build-shared
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-install docs bench pictures clean fuzz
+.PHONY: all deps build run test test-normal test-asan test-install test-web web docs bench pictures clean fuzz
 
 all: build
 
@@ -81,3 +82,15 @@ pictures: build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(SHARED_BUILD)
+
+# The demo (and an example) as web pages, built with Debian's emscripten into
+# $(WEB_BUILD)/web/<program>/: plain static files that any file server serves.
+# emcc needs node to find Debian's acorn, in /usr/share/nodejs.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo
+	@echo "The demo's page is in $(WEB_BUILD)/web/vyx_demo/. Serve it and open it:"
+	@echo "  python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD)/web/vyx_demo 8000"
+	@echo "  then open http://127.0.0.1:8000/ in a browser"

@@ -18,6 +18,10 @@ endif()
 if(VYX_HAS_WINDOW_HOST)
   list(APPEND VYX_LIBRARY_PARTS vyx_host_window_input vyx_host_window)
 endif()
+# A web build: the layers, the renderer and the web host (host/web/).
+if(EMSCRIPTEN)
+  set(VYX_LIBRARY_PARTS vyx_pc vyx_video vyx_input vyx_window vyx_menu vyx_settings vyx_render vyx_host_web)
+endif()
 
 add_library(vyx)
 add_library(vyx::vyx ALIAS vyx)
@@ -40,7 +44,9 @@ target_include_directories(vyx PUBLIC
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 # Only the terminal host uses ncursesw; a static libvyx passes it on to the
 # program's link.
-target_link_libraries(vyx PRIVATE vyx::ncursesw)
+if(NOT EMSCRIPTEN)
+  target_link_libraries(vyx PRIVATE vyx::ncursesw)
+endif()
 # The renderer's FreeType and libpng, passed on the same way.
 if(VYX_RENDER)
   target_link_libraries(vyx PRIVATE ${VYX_RENDER_LIBRARIES})

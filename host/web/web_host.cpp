@@ -1,0 +1,465 @@
+// The web host: the emulated PC in a page, drawn by the renderer into a
+// canvas as the card draws it (its font, palette, blink and cursor), scaled
+// by whole factors of the screen's own pixels. The page's key events become
+// the PC keyboard's keystrokes by key position (host/pc_keyboard.h), its
+// pointer the mouse driver's, and time is the page's monotonic clock.
+//
+// Waiting: the program runs on the page's main thread, built with Asyncify,
+// so that the host's idle() can give the thread back to the browser and be
+// resumed later as if it had blocked: it awaits a promise that the next
+// input event or the wait's deadline resolves. While the program waits with
+// nothing to draw, nothing runs at all. A program busy for long without
+// idling gives the thread back for a moment once a frame (on_poll, look),
+// so the page is drawn and its input taken meanwhile.
+//
+// The page (host/web/page/vyx_page.js) queues its events and wakes the
+// wait; the host takes them at its polls and idle points, never from inside
+// an event handler, so input reaches the PC only where the other hosts
+// deliver theirs.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "host/held_input.h"
+#include "host/pc_keyboard.h"
+#include "host/settings.h"
+#include "host/window/layout.h"
+#include "pc/cp437.h"
+#include "pc/devices.h"
+#include "pc/machine.h"
+#include "pc/video_bios.h"
+#include "render/render.h"
+
+// ---------------------------------------------------------------- the page's side
+
+// Waits for the page's next event, or `ms` milliseconds (0: only lets the
+// browser run its queued work; negative: no time limit).
+EM_ASYNC_JS(void, vyx_page_wait, (double ms), { await Module.vyxPage.wait(ms); });
+
+// The next queued event into out[0..7]; false when there is none.
+EM_JS(int, vyx_page_next_event, (int* out), {
+    const e = Module.vyxPage.nextEvent();
+    if (!e) return 0;
+    for (let i = 0; i < 8; i++) HEAP32[(out >> 2) + i] = e[i] | 0;
+    return 1;
+});
+
+// Shows an RGBA image of w x h pixels at css_w x css_h CSS pixels.
+EM_JS(void, vyx_page_show, (const uint8_t* rgba, int w, int h, double css_w, double css_h), {
+    Module.vyxPage.show(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, css_w, css_h);
+});
+
+// The room the picture has, in device pixels, and the device pixels per CSS pixel.
+EM_JS(void, vyx_page_room, (int* out, double* ratio), {
+    const r = Module.vyxPage.room();
+    HEAP32[out >> 2] = r[0];
+    HEAP32[(out >> 2) + 1] = r[1];
+    HEAPF64[ratio >> 3] = r[2];
+});
+
+EM_JS(void, vyx_page_pointer_hidden, (int hidden), { Module.vyxPage.pointerHidden(!!hidden); });
+
+// What the program wrote to the console and still shows, given back with
+// the screen at the end, for the page to show below the picture.
+EM_JS(void, vyx_page_console_text, (const char* utf8), { Module.vyxPage.consoleText(UTF8ToString(utf8)); });
+
+
+
+namespace vyx::host {
+
+// Set while the page has called into the program (its standard output, say):
+// the host then never gives the thread back, which only works from the
+// program's own run.
+bool in_page_call = false;
+
+namespace {
+
+// ---------------------------------------------------------------- what the card shows
+
+bool same_display(const pc::DisplayState& a, const pc::DisplayState& b) {
+    return a.text == b.text && a.mode == b.mode && a.rows == b.rows && a.cols == b.cols &&
+           a.page == b.page && a.start == b.start && a.char_height == b.char_height &&
+           a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col &&
+           a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
+           a.cursor_visible == b.cursor_visible && a.blink == b.blink;
+}
+
+bool same_screen(const render::Screen& a, const render::Screen& b) {
+    return a.adapter == b.adapter && same_display(a.display, b.display) && a.cells == b.cells;
+}
+
+// Whether the picture of `s` changes with the card's blink.
+bool blinks(const render::Screen& s) {
+    if (!s.display.text) return false;
+    if (s.display.cursor_visible) return true;
+    if (!s.display.blink) return false;
+    return std::any_of(s.cells.begin(), s.cells.end(), [](uint16_t c) { return (c & 0x8000) != 0; });
+}
+
+bool same_phases(const render::Phases& a, const render::Phases& b) {
+    return a.blink_on == b.blink_on && a.cursor_on == b.cursor_on;
+}
+
+// The first moment after `now` at which the card's blink phases change.
+uint64_t next_phase_change(uint64_t now, pc::Adapter adapter) {
+    constexpr uint64_t STEP = 2'000'000, LIMIT = 2 * pc::NS_PER_SECOND;
+    const render::Phases at_now = render::phases_at(now, adapter);
+    uint64_t lo = now, hi = now;
+    while (hi - now < LIMIT) {
+        hi += STEP;
+        if (!same_phases(render::phases_at(hi, adapter), at_now)) break;
+        lo = hi;
+    }
+    while (hi - lo > 100'000) {
+        uint64_t mid = lo + (hi - lo) / 2;
+        (same_phases(render::phases_at(mid, adapter), at_now) ? lo : hi) = mid;
+    }
+    return hi;
+}
+
+// Console text (code page 437, CR LF line ends) as the page shows it: UTF-8
+// with LF line ends; other control bytes as the card's glyphs for them,
+// except the bell and backspace, which a console acts on.
+std::string shown_text(const std::string& console) {
+    std::string out;
+    for (char ch : console) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b == 0 || b == '\r' || b == 7 || b == 8) continue;
+        const char32_t c = b == '\n' || b == '\t' ? char32_t(b) : pc::cp437_to_unicode(b);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The page's event records, as vyx_page.js queues them.
+enum EventKind {
+    EVENT_KEY_DOWN = 1,  // key position, modifiers (key_mod bits), repeat
+    EVENT_KEY_UP = 2,    // key position, modifiers
+    EVENT_POINTER = 3,   // button (-1 a move, 0 left, 1 right, 2 middle), down, x, y, w, h, over:
+                         //   the point and the picture's size in CSS pixels, and whether
+                         //   the pointer is over the picture
+    EVENT_RESIZE = 4,    // the room or the zoom changed
+    EVENT_BLUR = 5,      // the page lost the keyboard
+};
+
+constexpr uint64_t MS = 1'000'000;
+// A busy program gives the page its thread back this often at least.
+constexpr uint64_t BUSY_SLICE_NS = 16 * MS;
+
+class WebHost : public pc::Host {
+  public:
+    // The picture's shape and scale are the window host's settings; the
+    // page's address sets them (?aspect=4:3&scale=2).
+    WebHost() : origin_ms_(emscripten_get_now()) {
+        if (settings::word(settings::WINDOW_ASPECT, "using square") == "4:3") aspect_ = Aspect::CRT;
+        if (const char* s = settings::value(settings::WINDOW_SCALE)) {
+            char* end = nullptr;
+            const long scale = std::strtol(s, &end, 10);
+            if (*end == 0 && scale >= 1 && scale <= 16)
+                requested_scale_ = static_cast<int>(scale);
+            else
+                settings::refuse(settings::WINDOW_SCALE, s, "a whole factor from 1 to 16", "fitting the page");
+        }
+    }
+
+    uint64_t now_ns() override {
+        const double ms = emscripten_get_now() - origin_ms_;
+        const auto ns = static_cast<uint64_t>(std::max(0.0, ms) * 1e6);
+        // Never back, whatever the page's clock does.
+        last_now_ = std::max(last_now_, ns);
+        return last_now_;
+    }
+
+    void powered_on() override {
+        // Standard output is the console, on the emulated screen, as under
+        // DOS; there is no standard input other than the keyboard.
+        pc::stdout_to_console();
+        pc::capture_program_stdout(true);
+        shown_ = render::Screen{};
+        layout_dirty_ = true;
+        last_yield_ = now_ns();
+        draw(now_ns(), true);
+    }
+
+    void on_poll() override {
+        const uint64_t now = now_ns();
+        if (now >= next_frame_) frame(now);
+        busy_yield(now);
+    }
+
+    void look() override {
+        const uint64_t now = now_ns();
+        if (now >= next_frame_) frame(now);
+        busy_yield(now);
+    }
+
+    void present() override { draw(now_ns(), false); }
+
+    void idle(uint64_t deadline_ns, unsigned waiting) override;
+
+    [[noreturn]] void exit(int status) override { std::exit(status); }
+
+    void shutdown() override {
+        vyx_page_console_text(shown_text(pc::console_since_clear()).c_str());
+    }
+
+  private:
+    struct MouseEvent {
+        int row = 0, col = 0;
+        int button = -1;  // -1: a move
+        bool down = false;
+        bool on_picture = false;
+    };
+
+    void frame(uint64_t now) {
+        next_frame_ = now + pc::NS_PER_SECOND / 60;
+        take_events();
+        deliver_keys();
+        deliver_mouse();
+        draw(now, false);
+    }
+    // A program that has not waited for a frame's time lets the page run.
+    void busy_yield(uint64_t now) {
+        if (in_page_call || now - last_yield_ < BUSY_SLICE_NS) return;
+        vyx_page_wait(0);
+        last_yield_ = now_ns();
+    }
+    bool take_events();
+    void handle(const int e[8]);
+    bool deliver_keys() { return hand_over_keys(key_queue_); }
+    bool deliver_mouse();
+    void draw(uint64_t now, bool force);
+    void relayout();
+    void update_pointer();
+    uint64_t wake_time(uint64_t deadline_ns) const {
+        uint64_t wake = std::min(deadline_ns, next_blink_);
+        if (!mouse_queue_.empty()) wake = std::min(wake, press_time_ + RELEASE_HOLD_NS);
+        return wake;
+    }
+    void end_program(int status) {
+        if (exiting_) return;
+        exiting_ = true;
+        pc::program_exit(status);
+    }
+
+    double origin_ms_;
+    uint64_t last_now_ = 0;
+    uint64_t next_frame_ = 0;
+    uint64_t last_yield_ = 0;
+    Aspect aspect_ = Aspect::SQUARE;
+    int requested_scale_ = 0;
+    bool exiting_ = false;
+
+    render::Screen shown_;
+    render::Phases shown_phases_;
+    render::Image image_;
+    std::vector<uint8_t> rgba_;
+    bool shown_blinks_ = false;
+    uint64_t next_blink_ = pc::NEVER;
+    bool layout_dirty_ = true;
+    double css_w_ = 0, css_h_ = 0;  // the picture's size on the page
+    bool pointer_over_ = false;
+    bool pointer_hidden_ = false;
+
+    PcKeyboard keyboard_;
+    std::deque<uint16_t> key_queue_;
+    std::deque<MouseEvent> mouse_queue_;
+    unsigned buttons_down_ = 0;
+    bool mouse_looked_at_ = false;
+    uint64_t press_time_ = 0;
+};
+
+// ---------------------------------------------------------------- drawing
+
+void WebHost::relayout() {
+    int room[2] = {0, 0};
+    double ratio = 1;
+    vyx_page_room(room, &ratio);
+    if (ratio <= 0) ratio = 1;
+    const int w = std::max(image_.width, 1), h = std::max(image_.height, 1);
+    // Whole factors of device pixels, so every dot of the card is the same
+    // number of the screen's pixels at any zoom.
+    const int scale = requested_scale_ > 0 ? requested_scale_ : largest_scale(room[0], room[1], w, h, aspect_);
+    int dw = 0, dh = 0;
+    scaled_size(w, h, scale, aspect_, dw, dh);
+    css_w_ = dw / ratio;
+    css_h_ = dh / ratio;
+    layout_dirty_ = false;
+}
+
+void WebHost::draw(uint64_t now, bool force) {
+    render::Screen screen = render::capture();
+    const render::Phases phases = render::phases_at(now, screen.adapter);
+    const bool same = same_screen(screen, shown_);
+    const bool screen_blinks = same ? shown_blinks_ : blinks(screen);
+    if (!force && !layout_dirty_ && same && (!screen_blinks || same_phases(phases, shown_phases_))) return;
+    const int old_w = image_.width, old_h = image_.height;
+    render::render(screen, phases, image_);
+    shown_ = std::move(screen);
+    shown_phases_ = phases;
+    shown_blinks_ = screen_blinks;
+    next_blink_ = shown_blinks_ ? next_phase_change(now, shown_.adapter) : pc::NEVER;
+    if (image_.width != old_w || image_.height != old_h) layout_dirty_ = true;
+    if (layout_dirty_) relayout();
+    const size_t pixels = size_t(image_.width) * size_t(image_.height);
+    rgba_.resize(pixels * 4);
+    for (size_t i = 0; i < pixels; ++i) {
+        rgba_[i * 4] = image_.rgb[i * 3];
+        rgba_[i * 4 + 1] = image_.rgb[i * 3 + 1];
+        rgba_[i * 4 + 2] = image_.rgb[i * 3 + 2];
+        rgba_[i * 4 + 3] = 255;
+    }
+    vyx_page_show(rgba_.data(), image_.width, image_.height, css_w_, css_h_);
+    update_pointer();
+}
+
+// The page's pointer is hidden over the picture while the mouse driver
+// draws its own cursor there, so only one shows.
+void WebHost::update_pointer() {
+    const bool hide = pointer_over_ && pc::mouse_installed() && pc::mouse_cursor_visible();
+    if (hide == pointer_hidden_) return;
+    pointer_hidden_ = hide;
+    vyx_page_pointer_hidden(hide ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- idle
+
+void WebHost::idle(uint64_t deadline_ns, unsigned waiting) {
+    if (in_page_call) return;
+    if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
+    take_events();
+    if (deliver_keys() || deliver_mouse()) return;
+    draw(now_ns(), false);
+    for (;;) {
+        uint64_t now = now_ns();
+        if (now >= deadline_ns) break;
+        if (now >= next_blink_) draw(now, false);
+        const uint64_t wake = wake_time(deadline_ns);
+        // Milliseconds, rounded up so the wait does not end just short.
+        const double ms = wake == pc::NEVER ? -1.0 : wake > now ? double((wake - now + MS - 1) / MS) : 0.0;
+        vyx_page_wait(ms);
+        if (take_events() || deliver_keys() || deliver_mouse()) break;
+    }
+    last_yield_ = now_ns();
+}
+
+// ---------------------------------------------------------------- input
+
+bool WebHost::take_events() {
+    int e[8];
+    while (vyx_page_next_event(e)) handle(e);
+    const bool keys = deliver_keys();
+    return deliver_mouse() || keys;
+}
+
+void WebHost::handle(const int e[8]) {
+    switch (e[0]) {
+        case EVENT_KEY_DOWN: {
+            const PcKeystroke k = keyboard_.key_down(static_cast<unsigned>(e[1]), static_cast<unsigned>(e[2]));
+            if (k.kind == PcKeystroke::Kind::BREAK) end_program(128 + 2);  // as SIGINT ends it
+            if (k.kind != PcKeystroke::Kind::KEY) break;
+            // A held key repeats as the keyboard's typematic does: a repeat
+            // that finds the BIOS buffer full is lost, as on the PC.
+            if (e[3] && (!key_queue_.empty() || pc::keys_waiting() >= 15)) break;
+            if (key_queue_.size() < KEY_QUEUE_MAX) key_queue_.push_back(k.bios);
+            break;
+        }
+        case EVENT_KEY_UP: {
+            const PcKeystroke k = keyboard_.key_up(static_cast<unsigned>(e[1]), static_cast<unsigned>(e[2]));
+            if (k.kind == PcKeystroke::Kind::KEY && key_queue_.size() < KEY_QUEUE_MAX) key_queue_.push_back(k.bios);
+            break;
+        }
+        case EVENT_POINTER: {
+            const Rect picture{0, 0, std::max(e[5], 1), std::max(e[6], 1)};
+            pointer_over_ = e[7] != 0;
+            update_pointer();
+            if (!pc::mouse_installed() || shown_.display.rows <= 0) break;
+            if (e[1] < -1 || e[1] > 2) break;
+            MouseEvent m;
+            m.on_picture = cell_under(picture, shown_.display.rows, shown_.display.cols, e[3], e[4], m.row, m.col);
+            m.button = e[1];
+            m.down = e[2] != 0;
+            mouse_queue_.push_back(m);
+            break;
+        }
+        case EVENT_RESIZE:
+            layout_dirty_ = true;
+            draw(now_ns(), true);
+            break;
+        case EVENT_BLUR:
+            // Keys let go while the page had no keyboard never come up here:
+            // an Alt-and-keypad number half typed is forgotten.
+            keyboard_ = PcKeyboard{};
+            pointer_over_ = false;
+            update_pointer();
+            break;
+        default:
+            break;
+    }
+}
+
+bool WebHost::deliver_mouse() {
+    bool any = false;
+    while (!mouse_queue_.empty()) {
+        const MouseEvent m = mouse_queue_.front();
+        if (release_waits(m.button >= 0 && !m.down, mouse_looked_at_, now_ns(), press_time_)) break;
+        mouse_queue_.pop_front();
+        pc::mouse_move_cell(m.row, m.col);
+        any = true;
+        if (m.button < 0) continue;
+        const unsigned bit = 1u << m.button;
+        if (m.down) {
+            // A press beside the picture hits no cell; its release then
+            // finds the button up and is dropped.
+            if (!m.on_picture || (buttons_down_ & bit)) continue;
+            buttons_down_ |= bit;
+            pc::mouse_button(m.button, true);
+            press_time_ = now_ns();
+            mouse_looked_at_ = false;
+        } else if (buttons_down_ & bit) {
+            buttons_down_ &= ~bit;
+            pc::mouse_button(m.button, false);
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+}  // namespace vyx::host
+
+namespace vyx::pc {
+
+// The machine the page's address describes: ?adapter=mda|cga|ega|vga|mcga,
+// ?mouse=0|1 (the page copies them into VYX_ADAPTER and VYX_MOUSE).
+Host& default_host(Config& config) {
+    namespace settings = host::settings;
+    static host::WebHost web;
+    if (const char* a = settings::value(settings::ADAPTER)) {
+        if (!parse_adapter(a, config.adapter))
+            settings::refuse(settings::ADAPTER, a, settings::words_said(settings::find(settings::ADAPTER)),
+                             "using vga");
+    }
+    if (const char* m = settings::value(settings::MOUSE)) {
+        config.mouse = std::strcmp(m, "0") != 0;
+        if (config.mouse) settings::word(settings::MOUSE, "a mouse driver is installed");
+    }
+    return web;
+}
+
+}  // namespace vyx::pc
