@@ -10,7 +10,7 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
           libpng-dev libfreetype-dev fonts-pc
           clang dash
           libsdl2-dev xvfb xdotool imagemagick
-          emscripten nodejs npm chromium)
+          emscripten nodejs chromium)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "deps: no dpkg-query here, so the packages cannot be checked; building anyway." >&2
@@ -24,6 +24,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# The browser tests' driver comes from npm; a node that brings its own npm
+# needs no Debian npm (and would conflict with it).
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
