@@ -37,15 +37,15 @@ uint16_t leave_key(char hotkey) {
     switch (hotkey) {
         case 'F':
         case 'D':
-            return char_key('q');
+            return host::keystroke_of('q');
         case 'L':
         case 'P':
         case 'K':
             return K_ESC;
         case 'T':
-            return char_key('e');
+            return host::keystroke_of('e');
         default:
-            return char_key(' ');
+            return host::keystroke_of(' ');
     }
 }
 

@@ -19,6 +19,7 @@
 #include "host/screen.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
+#include "tests/support/screen.h"
 #include "vyx/testing.h"
 #include "window/alloc.h"
 
@@ -29,17 +30,6 @@ namespace vyx::testing::demo_tests {
 constexpr uint16_t K_ENTER = 0x1C0D, K_ESC = 0x011B, K_TAB = 0x0F09, K_UP = 0x4800, K_DOWN = 0x5000,
                    K_LEFT = 0x4B00, K_RIGHT = 0x4D00, K_PGDN = 0x5100, K_PGUP = 0x4900,
                    K_F1 = 0x3B00, K_HOME = 0x4700;
-
-// A character key with the scan code a PC keyboard gives it.
-inline uint16_t char_key(char c) {
-    static constexpr const char* rows[] = {"1234567890", "qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static constexpr uint8_t first_scan[] = {0x02, 0x10, 0x1E, 0x2C};
-    const char lower = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    for (int r = 0; r < 4; ++r)
-        for (int i = 0; rows[r][i]; ++i)
-            if (rows[r][i] == lower) return uint16_t((first_scan[r] + i) << 8 | uint8_t(c));
-    return uint8_t(c);
-}
 
 // ---------------------------------------------------------------- screens
 
@@ -91,21 +81,6 @@ inline ::testing::AssertionResult same_screen(const Screen& a, const Screen& b) 
 inline bool screen_shows(const std::string& text) {
     return host::screen_text().find(text) != std::string::npos;
 }
-
-inline std::string row_text(int row) {
-    std::string s;
-    for (int c = 1; c <= host::screen_cols(); ++c) s += char(host::char_at(row, c));
-    return s;
-}
-
-// `count` characters of the screen from (row, col), as bytes.
-inline std::string text_at(int row, int col, int count) {
-    std::string s;
-    for (int i = 0; i < count; ++i) s += char(host::char_at(row, col + i));
-    return s;
-}
-
-constexpr int attr(int fg, int bg) { return (bg << 4 | fg) & 0xFF; }
 
 // ---------------------------------------------------------------- interrupt taps
 
@@ -190,11 +165,11 @@ class Driver {
     Driver& key(uint16_t bios_word) {
         return then([bios_word] { pc::key_press(bios_word); });
     }
-    Driver& type(char c) { return key(char_key(c)); }
+    Driver& type(char c) { return key(host::keystroke_of(c)); }
     Driver& when_key(const std::string& text, uint16_t bios_word) {
         return when(text, [bios_word] { pc::key_press(bios_word); });
     }
-    Driver& when_type(const std::string& text, char c) { return when_key(text, char_key(c)); }
+    Driver& when_type(const std::string& text, char c) { return when_key(text, host::keystroke_of(c)); }
     // Pointer to a 1-based cell and the button down; up at the next idle point.
     Driver& click(int row, int col, int button = 0) {
         then([=] {

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/folder_test.h"
 
 namespace vyx::testing::demo_tests {
 namespace {
@@ -22,25 +24,16 @@ namespace fs = std::filesystem;
 // DIR lists and TYPE reads from.
 class FilesMenu : public DemoTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(getcwd(cwd_, sizeof cwd_));
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() /
-                  ("vyx_demo_" + std::to_string(getpid()) + "_" + info->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        ASSERT_EQ(chdir(folder_.c_str()), 0);
-    }
+    void SetUp() override { folder_.emplace("demo", true); }
     void TearDown() override {
         DemoTest::TearDown();
-        EXPECT_EQ(chdir(cwd_), 0);
-        fs::remove_all(folder_);
+        folder_.reset();
     }
     void make_files(int count) {
         for (int i = 0; i < count; ++i) {
             char name[32];
             std::snprintf(name, sizeof name, "FILE%02d.TXT", i);
-            std::ofstream(folder_ / name) << "some text\n";
+            std::ofstream(folder_->file(name)) << "some text\n";
         }
     }
     // Opens the Files menu from the bar, once the introduction is over.
@@ -49,8 +42,7 @@ class FilesMenu : public DemoTest {
         if (bar_before) driver().snapshot(*bar_before);
         driver().type('f');
     }
-    char cwd_[4096] = {};
-    fs::path folder_;
+    std::optional<TempFolder> folder_;
 };
 
 // The screen row that holds `text`, or 0.
@@ -79,9 +71,9 @@ TEST_F(FilesMenu, PlaceholdersNameTheirCallOnRow12UntilAKeyAndKeepTheMenuOpen) {
     for (const Placeholder& p : PLACEHOLDERS) {
         d.type(p.hotkey);
         d.when(p.text, [p] {
-            EXPECT_EQ(text_at(12, p.col, int(std::strlen(p.text))), p.text);
+            EXPECT_EQ(row_text(12, p.col, int(std::strlen(p.text))), p.text);
             EXPECT_EQ(host::attr_at(12, p.col), attr(15, 0));
-            pc::key_press(char_key('z'));
+            pc::key_press(host::keystroke_of('z'));
         });
         d.check([p] {
             EXPECT_EQ(row_text(12).substr(20), std::string(60, ' ')) << p.text;
@@ -125,7 +117,7 @@ TEST_P(FilesMenuLeave, OnlyQEscOrRightButtonCloseTheMenu) {
         } else {
             EXPECT_TRUE(same_screen(menu, after));
             EXPECT_EQ(demo::files_popup.item, 0);
-            pc::key_press(char_key('q'));
+            pc::key_press(host::keystroke_of('q'));
         }
     });
     if (!GetParam().closes) d.check([] { EXPECT_FALSE(screen_shows(" Directory")); });
@@ -156,24 +148,24 @@ TEST_F(FilesMenu, DirectoryListingScrollsInItsWindowAndEndsWithTheClosingMessage
     // DIR /P pauses after a page, reading the key from the keyboard BIOS.
     d.step(
         "the listing's pause", [] { return screen_shows("Press any key to continue . . ."); },
-        [] { pc::key_press(char_key(' ')); });
+        [] { pc::key_press(host::keystroke_of(' ')); });
     d.when("nifty! any key to return", [] {
         const int row = row_with("====== nifty! any key to return ======");
         ASSERT_GE(row, 22);
-        EXPECT_EQ(text_at(row, 19, 38), "====== nifty! any key to return ======");
-        for (int r = row + 1; r <= 24; ++r) EXPECT_EQ(text_at(r, 19, 40), std::string(40, ' '));
-        EXPECT_EQ(text_at(25, 39, 19), " CURRENT DIRECTORY ");
+        EXPECT_EQ(row_text(row, 19, 38), "====== nifty! any key to return ======");
+        for (int r = row + 1; r <= 24; ++r) EXPECT_EQ(row_text(r, 19, 40), std::string(40, ' '));
+        EXPECT_EQ(row_text(25, 39, 19), " CURRENT DIRECTORY ");
         EXPECT_EQ(host::attr_at(25, 39), attr(1, 7));   // the popup's title colours
         EXPECT_EQ(host::attr_at(1, 18), attr(14, 1));   // frame in yellow on blue
         EXPECT_EQ(host::attr_at(row, 19), attr(7, 1));  // text light grey on blue
         EXPECT_TRUE(screen_shows("FILE29"));
         EXPECT_FALSE(screen_shows("FILE00"));  // scrolled out of the window
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     d.snapshot(after);
     d.check([&] {
         EXPECT_TRUE(same_screen(menu, after));
-        pc::key_press(char_key('q'));
+        pc::key_press(host::keystroke_of('q'));
     });
     d.type('q');
     d.when_type("Thank you for watching", ' ');
@@ -183,8 +175,8 @@ TEST_F(FilesMenu, DirectoryListingScrollsInItsWindowAndEndsWithTheClosingMessage
 }
 
 TEST_F(FilesMenu, QuickReferenceShowsTheFileAndThenTheClosingMessage) {
-    fs::copy_file(VYX_SOURCE_DIR "/demo/vyx_qref.txt", folder_ / "vyx_qref.txt");
-    std::ifstream file(folder_ / "vyx_qref.txt");
+    fs::copy_file(VYX_SOURCE_DIR "/demo/vyx_qref.txt", folder_->file("vyx_qref.txt"));
+    std::ifstream file(folder_->file("vyx_qref.txt"));
     std::string line, last_line;
     int lines = 0;
     while (std::getline(file, line)) {
@@ -205,11 +197,11 @@ TEST_F(FilesMenu, QuickReferenceShowsTheFileAndThenTheClosingMessage) {
     d.when("wow! any key to return", [&] {
         const int row = row_with("====== wow! any key to return ======");
         ASSERT_GT(row, 2);
-        EXPECT_EQ(text_at(row - 1, 2, int(last_line.size())), last_line);
-        EXPECT_EQ(text_at(1, 33, 14), " VYX_QREF.TXT ");
+        EXPECT_EQ(row_text(row - 1, 2, int(last_line.size())), last_line);
+        EXPECT_EQ(row_text(1, 33, 14), " VYX_QREF.TXT ");
         EXPECT_EQ(host::attr_at(1, 33), attr(7, 4));
         EXPECT_FALSE(screen_shows("VYX quick reference"));  // the first line scrolled away
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     d.snapshot(after);
     d.check([&] { EXPECT_TRUE(same_screen(bar, after)); });
@@ -267,7 +259,7 @@ TEST_F(FilesMenu, QuickReferenceWithoutTheFileShowsTheInterpretersComplaint) {
         const int row = row_with("====== wow! any key to return ======");
         EXPECT_EQ(row, 3);
         EXPECT_NE(row_text(2).find("File not found"), std::string::npos) << row_text(2);
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     d.type('q');
     d.when_type("Thank you for watching", ' ');
@@ -290,7 +282,7 @@ TEST_F(FilesMenu, MenuThatCannotOpenEndsAtOnce) {
     d.snapshot(bar);
     d.then([] {
         w_alloc_fail_at(1);  // the popup's window record
-        pc::key_press(char_key('f'));
+        pc::key_press(host::keystroke_of('f'));
     });
     d.snapshot(after);
     d.check([&] {

@@ -47,7 +47,7 @@ bool at_bar() { return screen_shows("quickRef") && !screen_shows("Press any key"
 void expect_lines(const char* const* lines, int row, int first_col, int fg, int bg) {
     for (int i = 0; lines[i] != nullptr; ++i) {
         const std::string line = lines[i];
-        EXPECT_EQ(text_at(row + i, first_col, int(line.size())), line) << "row " << row + i;
+        EXPECT_EQ(row_text(row + i, first_col, int(line.size())), line) << "row " << row + i;
         EXPECT_EQ(host::attr_at(row + i, first_col), attr(fg, bg)) << "row " << row + i;
     }
 }
@@ -64,29 +64,29 @@ TEST_F(MainProgram, IntroductionPagesThenQuitGivesBackScreenCursorAndFarewell) {
         EXPECT_EQ(host::char_at(6, 8), 0xDA);  // frame style 1 from the bar
         EXPECT_EQ(host::attr_at(6, 8), attr(1, 0));
         EXPECT_FALSE(host::cursor_visible());
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     d.when("Press any key to begin", [] {
         expect_lines(demo::intro_page2, 10, 10, 14, 0);
         EXPECT_FALSE(screen_shows("Press any key to continue"));
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     d.step(
         "the bar", [&d] { return d.settled() && at_bar(); },
         [] {
             // The introduction window is hidden; the bar alone is left.
-            EXPECT_EQ(text_at(1, 35, 10), " VYX_DEMO ");
-            EXPECT_EQ(text_at(2, 3, 5), "Files");
+            EXPECT_EQ(row_text(1, 35, 10), " VYX_DEMO ");
+            EXPECT_EQ(row_text(2, 3, 5), "Files");
             EXPECT_EQ(host::attr_at(2, 3), attr(14, 5));  // item 0 highlighted
             for (int r = 4; r <= 25; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << r;
         });
     d.type('q');
     d.when("Thank you for watching", [] {
         expect_lines(demo::closing_page, 9, 11, 14, 0);
-        EXPECT_EQ(text_at(14, 39, 3), "VYX");
+        EXPECT_EQ(row_text(14, 39, 3), "VYX");
         EXPECT_EQ(host::attr_at(14, 39), attr(4, 0));  // credits in red on black
         EXPECT_TRUE(screen_shows(demo::credits[3]));
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     EXPECT_EQ(run_program(), 0);
     EXPECT_TRUE(farewell_screen());
@@ -126,12 +126,12 @@ TEST_F(MainProgram, EscNeverQuitsAndBringsTheBarBackToItsFirstPage) {
     });
     d.key(K_DOWN).key(K_RIGHT);
     d.check([] {
-        EXPECT_EQ(text_at(2, 3, 5), "Lmenu");
+        EXPECT_EQ(row_text(2, 3, 5), "Lmenu");
         EXPECT_EQ(demo::main_bar.page, 1);
     });
     d.key(K_ESC);
     d.check([] {
-        EXPECT_EQ(text_at(2, 3, 5), "Files");
+        EXPECT_EQ(row_text(2, 3, 5), "Files");
         EXPECT_EQ(demo::main_bar.page, 0);
         EXPECT_EQ(demo::main_bar.item, 0);
     });
@@ -167,9 +167,9 @@ TEST_P(QuitWays, EndWithFarewellAndStatusZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, QuitWays,
-    ::testing::Values(QuitCase{"lower_q", {char_key('q')}, false},
-                      QuitCase{"upper_Q", {char_key('Q')}, false},
-                      QuitCase{"q_from_second_page", {K_DOWN, char_key('q')}, false},
+    ::testing::Values(QuitCase{"lower_q", {host::keystroke_of('q')}, false},
+                      QuitCase{"upper_Q", {host::keystroke_of('Q')}, false},
+                      QuitCase{"q_from_second_page", {K_DOWN, host::keystroke_of('q')}, false},
                       QuitCase{"enter_on_Quit", {K_LEFT, K_ENTER}, false},
                       QuitCase{"click_on_Quit", {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -182,12 +182,12 @@ TEST_F(MainProgram, CommandFromSecondPageKeepsThatPageAndItem) {
     d.when("F1-help", [] {
         EXPECT_EQ(row_text(25), demo::FUNC_BAR_TEXT);
         EXPECT_EQ(host::attr_at(25, 1), attr(14, 1));
-        pc::key_press(char_key('q'));  // only removes the function-key bar
+        pc::key_press(host::keystroke_of('q'));  // only removes the function-key bar
     });
     d.check([] {
         EXPECT_EQ(row_text(25), std::string(80, ' '));
         EXPECT_EQ(host::attr_at(25, 1), attr(15, 0));
-        EXPECT_EQ(text_at(2, 70, 7), "funcBar");
+        EXPECT_EQ(row_text(2, 70, 7), "funcBar");
         EXPECT_EQ(host::attr_at(2, 70), attr(14, 5));
         EXPECT_EQ(demo::main_bar.page, 1);
         EXPECT_EQ(demo::main_bar.item, 4);
@@ -219,21 +219,21 @@ TEST_F(MainProgram, EditAndHelpShowTheirTextsUntilAKey) {
     skip_introduction(d);
     d.type('e');
     d.when("call Edit()", [] {
-        EXPECT_EQ(text_at(12, 35, 11), "call Edit()");
+        EXPECT_EQ(row_text(12, 35, 11), "call Edit()");
         EXPECT_EQ(host::attr_at(12, 35), attr(15, 0));
-        pc::key_press(char_key('x'));
+        pc::key_press(host::keystroke_of('x'));
     });
     d.check([] { EXPECT_EQ(row_text(12), std::string(80, ' ')); });
     d.type('h');
     d.when("Friendly Help", [] {
-        EXPECT_EQ(text_at(5, 7, 15), " Friendly Help ");
+        EXPECT_EQ(row_text(5, 7, 15), " Friendly Help ");
         EXPECT_EQ(host::attr_at(5, 7), attr(15, 4));
         EXPECT_EQ(host::attr_at(5, 5), attr(9, 0));
         for (int i = 3; i <= 14; ++i)  // the 35-character lines, from column 23
-            EXPECT_EQ(text_at(i + 7, 23, 35), demo::help_page[i]) << i;
-        EXPECT_EQ(text_at(7, 13, 54), demo::help_page[0]);
-        EXPECT_EQ(text_at(22, 40, 1), " ");  // row 17 of the window
-        pc::key_press(char_key('?'));        // '?' only closes the help
+            EXPECT_EQ(row_text(i + 7, 23, 35), demo::help_page[i]) << i;
+        EXPECT_EQ(row_text(7, 13, 54), demo::help_page[0]);
+        EXPECT_EQ(row_text(22, 40, 1), " ");  // row 17 of the window
+        pc::key_press(host::keystroke_of('?'));        // '?' only closes the help
     });
     d.check([] { EXPECT_FALSE(screen_shows("Friendly Help")); });
     d.type('?');  // named on the help page, but no command of the bar
@@ -274,7 +274,7 @@ TEST_F(MainProgram, IntroductionWindowThatCannotOpenStillWaitsAndQuits) {
             EXPECT_FALSE(screen_shows("Press any key"));
             // Both introduction waits ran out: 2 x 540 ticks.
             EXPECT_GT(intro_end, 59 * pc::NS_PER_SECOND);
-            pc::key_press(char_key('q'));
+            pc::key_press(host::keystroke_of('q'));
         });
     EXPECT_EQ(run_program(), 0);
     EXPECT_EQ(pc::stdout_log(), "---bye---\n\n");

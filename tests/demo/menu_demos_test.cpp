@@ -36,30 +36,30 @@ TEST_F(MenuDemos, PickListShowsEachChoiceOnRow22AndStartsAgainAtTheLastPick) {
     Driver& d = driver();
     start('k');
     d.when("Pick List Menu Instructions", [] {
-        EXPECT_EQ(text_at(2, 12, 29), " Pick List Menu Instructions ");
-        EXPECT_EQ(text_at(4, 14, 52), demo::pick_help[0]);
-        EXPECT_EQ(text_at(4, 51, 2), "\x18\x19");
+        EXPECT_EQ(row_text(2, 12, 29), " Pick List Menu Instructions ");
+        EXPECT_EQ(row_text(4, 14, 52), demo::pick_help[0]);
+        EXPECT_EQ(row_text(4, 51, 2), "\x18\x19");
         EXPECT_EQ(host::attr_at(4, 14), attr(4, 7));
-        EXPECT_EQ(text_at(16, 32, 11), "Methodology");
+        EXPECT_EQ(row_text(16, 32, 11), "Methodology");
         EXPECT_EQ(host::attr_at(16, 31), attr(15, 1));
     });
     d.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER);
     d.check([] {
-        EXPECT_EQ(text_at(22, 33, 15), "Pascal Compiler");
+        EXPECT_EQ(row_text(22, 33, 15), "Pascal Compiler");
         EXPECT_EQ(host::attr_at(22, 33), attr(4, 7));
         EXPECT_EQ(host::attr_at(22, 1), attr(0, 0));
-        EXPECT_EQ(text_at(18, 32, 15), "Pascal Compiler");  // scrolled to the third row
+        EXPECT_EQ(row_text(18, 32, 15), "Pascal Compiler");  // scrolled to the third row
     });
     d.click(16, 40);  // the first row shows pick 1 now
-    d.check([] { EXPECT_EQ(text_at(22, 33, 15), "Word Processors"); });
+    d.check([] { EXPECT_EQ(row_text(22, 33, 15), "Word Processors"); });
     d.key(K_ESC);
     d.check([] { EXPECT_FALSE(screen_shows("Pick List Menu")); });
     d.type('k');
     d.when("Pick List Menu Instructions", [] {
         // The pick left highlighted heads the list, on its top row.
-        EXPECT_EQ(text_at(16, 32, 15), "Word Processors");
+        EXPECT_EQ(row_text(16, 32, 15), "Word Processors");
         EXPECT_EQ(host::attr_at(16, 31), attr(15, 1));
-        EXPECT_EQ(text_at(17, 32, 10), "C Compiler");
+        EXPECT_EQ(row_text(17, 32, 10), "C Compiler");
     });
     d.click(12, 40, 1);  // the right button ends it
     quit();
@@ -70,19 +70,19 @@ TEST_F(MenuDemos, LmenuAnswersEachChoiceAndRemembersTheItem) {
     Driver& d = driver();
     start('l');
     d.when("Add an Entry to Database", [] {
-        EXPECT_EQ(text_at(20, 30, 13), "Your Choice: ");
+        EXPECT_EQ(row_text(20, 30, 13), "Your Choice: ");
         EXPECT_EQ(host::attr_at(20, 30), attr(15, 4));
-        EXPECT_EQ(text_at(13, 12, 20), " Lmenu Instructions ");  // bottom border, left
-        EXPECT_EQ(text_at(4, 12, 56), demo::lmenu_help[0]);
+        EXPECT_EQ(row_text(13, 12, 20), " Lmenu Instructions ");  // bottom border, left
+        EXPECT_EQ(row_text(4, 12, 56), demo::lmenu_help[0]);
     });
     d.type('d');
     d.check([] {
-        EXPECT_EQ(text_at(20, 44, 15), "call Delete()  ");
+        EXPECT_EQ(row_text(20, 44, 15), "call Delete()  ");
         EXPECT_EQ(host::attr_at(20, 44), attr(15, 0));
         EXPECT_TRUE(screen_shows("Delete a Database Entry"));
     });
     d.key(K_DOWN).key(K_RIGHT).key(K_ENTER);  // Send on the second page
-    d.check([] { EXPECT_EQ(text_at(20, 44, 15), "call Send()    "); });
+    d.check([] { EXPECT_EQ(row_text(20, 44, 15), "call Send()    "); });
     d.key(K_ESC);
     d.check([] { EXPECT_FALSE(screen_shows("Your Choice")); });
     d.type('l');
@@ -146,12 +146,12 @@ TEST_F(MenuDemos, PopupNamesTheChosenDigitAndIgnoresTheSideArrows) {
     Driver& d = driver();
     start('p');
     d.when("Popup Menu Instructions", [] {
-        EXPECT_EQ(text_at(4, 15, 51), demo::popup_help[0]);
+        EXPECT_EQ(row_text(4, 15, 51), demo::popup_help[0]);
         EXPECT_EQ(host::attr_at(14, 21), attr(15, 1));  // item 0 highlighted
     });
     d.type('3');
     d.check([] {
-        EXPECT_EQ(text_at(22, 26, 28), "KLO Mainframe Communications");
+        EXPECT_EQ(row_text(22, 26, 28), "KLO Mainframe Communications");
         EXPECT_EQ(host::attr_at(22, 26), attr(4, 7));
         EXPECT_EQ(demo::demo_popup.item, 2);
     });
@@ -161,7 +161,7 @@ TEST_F(MenuDemos, PopupNamesTheChosenDigitAndIgnoresTheSideArrows) {
         EXPECT_EQ(demo::demo_popup.item, 2);
     });
     d.click(18, 30);  // the fifth item's row
-    d.check([] { EXPECT_EQ(text_at(22, 25, 30), "Pascal Programming Environment"); });
+    d.check([] { EXPECT_EQ(row_text(22, 25, 30), "Pascal Programming Environment"); });
     d.key(K_ESC);
     quit();
 }
@@ -171,13 +171,13 @@ TEST_F(MenuDemos, TmenuIgnoresEscAndAnswersDeleteOnItsSecondPage) {
     Driver& d = driver();
     start('t');
     d.when("Tmenu Type", [] {
-        EXPECT_EQ(text_at(11, 46, 23), " Top menu instructions ");  // bottom border, right
-        EXPECT_EQ(text_at(3, 12, 57), demo::tmenu_help[0]);
-        EXPECT_EQ(text_at(8, 11, 59), demo::tmenu_help[5]) << "the 59-character line";
+        EXPECT_EQ(row_text(11, 46, 23), " Top menu instructions ");  // bottom border, right
+        EXPECT_EQ(row_text(3, 12, 57), demo::tmenu_help[0]);
+        EXPECT_EQ(row_text(8, 11, 59), demo::tmenu_help[5]) << "the 59-character line";
     });
     d.type('d');
     d.check([] {
-        EXPECT_EQ(text_at(14, 33, 14), "call Delete() ");
+        EXPECT_EQ(row_text(14, 33, 14), "call Delete() ");
         EXPECT_EQ(demo::demo_tmenu.page, 1);
     });
     d.key(K_ESC);
@@ -185,10 +185,10 @@ TEST_F(MenuDemos, TmenuIgnoresEscAndAnswersDeleteOnItsSecondPage) {
         EXPECT_TRUE(screen_shows("Tmenu Type"));
         EXPECT_EQ(demo::demo_tmenu.page, 0);
         EXPECT_EQ(demo::demo_tmenu.item, 0);
-        EXPECT_EQ(text_at(14, 33, 14), "call Delete() ");  // Esc chose nothing
+        EXPECT_EQ(row_text(14, 33, 14), "call Delete() ");  // Esc chose nothing
     });
     d.key(K_ESC).type('c');
-    d.check([] { EXPECT_EQ(text_at(14, 33, 15), "call Change()  "); });
+    d.check([] { EXPECT_EQ(row_text(14, 33, 15), "call Change()  "); });
     d.type('E');
     quit();
 }
@@ -213,7 +213,7 @@ TEST_P(MenuDemoFailure, GivesTheScreenBackAndTheBarRunsOn) {
     d.snapshot(before);
     d.then([] {
         w_alloc_fail_at(GetParam().failing_request);
-        pc::key_press(char_key(GetParam().hotkey));
+        pc::key_press(host::keystroke_of(GetParam().hotkey));
     });
     d.snapshot(after);
     d.check([&] {
@@ -238,15 +238,15 @@ TEST_F(MenuDemos, LmenuWithoutBackdropLeavesItsPromptOnTheScreen) {
     d.key(K_DOWN);
     d.then([] {
         w_alloc_fail_at(1);
-        pc::key_press(char_key('l'));
+        pc::key_press(host::keystroke_of('l'));
     });
     d.when("Add an Entry", [] {}).type('a');
-    d.check([] { EXPECT_EQ(text_at(20, 44, 15), "call Add()     "); });
+    d.check([] { EXPECT_EQ(row_text(20, 44, 15), "call Add()     "); });
     d.key(K_ESC);
     d.check([] {
         EXPECT_FALSE(screen_shows("Add an Entry"));
-        EXPECT_EQ(text_at(20, 30, 13), "Your Choice: ");
-        EXPECT_EQ(text_at(20, 44, 15), std::string(15, ' '));  // leaving blanked the answer
+        EXPECT_EQ(row_text(20, 30, 13), "Your Choice: ");
+        EXPECT_EQ(row_text(20, 44, 15), std::string(15, ' '));  // leaving blanked the answer
     });
     quit();
 }

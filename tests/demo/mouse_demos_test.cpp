@@ -46,10 +46,10 @@ TEST_P(NoMouse, ComplaintShowsFiveSecondsOrUntilAKey) {
     d.when("You have not installed your MOUSE!", [&] {
         shown_at = pc::now_ns();
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(text_at(11 + i, 23, 34), demo::no_mouse_message[i]);
+            EXPECT_EQ(row_text(11 + i, 23, 34), demo::no_mouse_message[i]);
             EXPECT_EQ(host::attr_at(11 + i, 23), attr(4, 0));
         }
-        if (GetParam().press_key) pc::key_press(char_key('k'));
+        if (GetParam().press_key) pc::key_press(host::keystroke_of('k'));
     });
     d.step(
         "the Demos menu again", [&d] { return d.settled() && !screen_shows("Shame on you!"); },
@@ -106,14 +106,14 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
         switch (++reads) {
             case 1:
                 EXPECT_EQ(host::screen_rows(), rows);
-                EXPECT_EQ(text_at(6, 31, 19), " A Confined Mouse! ");
-                EXPECT_EQ(text_at(4, 23, 34), "Mouse  Position: Row = 12 Col = 40");
-                EXPECT_EQ(text_at(19, 20, 39), "Move the Mouse cursor  around and click");
+                EXPECT_EQ(row_text(6, 31, 19), " A Confined Mouse! ");
+                EXPECT_EQ(row_text(4, 23, 34), "Mouse  Position: Row = 12 Col = 40");
+                EXPECT_EQ(row_text(19, 20, 39), "Move the Mouse cursor  around and click");
                 EXPECT_TRUE(host::cursor_visible());
                 pc::mouse_move_cell(0, 0);  // far outside: the driver keeps it inside
                 break;
             case 3:
-                EXPECT_EQ(text_at(4, 23, 34), "Mouse  Position: Row =  7 Col = 11");
+                EXPECT_EQ(row_text(4, 23, 34), "Mouse  Position: Row =  7 Col = 11");
                 pc::mouse_move_cell(9, 29);
                 pc::mouse_button(0, true);
                 break;
@@ -121,7 +121,7 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
                 pc::mouse_button(0, false);
                 break;
             case 6: {
-                EXPECT_EQ(text_at(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
+                EXPECT_EQ(row_text(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
                 EXPECT_EQ(host::attr_at(5, 23), attr(4, 0));
                 int row = 0, col = 0;
                 host::cursor_position(row, col);
@@ -131,8 +131,8 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
                 break;
             }
             case 8:
-                EXPECT_EQ(text_at(4, 23, 34), "Mouse  Position: Row = 17 Col = 69");
-                EXPECT_EQ(text_at(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
+                EXPECT_EQ(row_text(4, 23, 34), "Mouse  Position: Row = 17 Col = 69");
+                EXPECT_EQ(row_text(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
                 pc::mouse_button(1, true);  // ends it
                 break;
             default:
@@ -144,7 +144,7 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
         EXPECT_GE(reads, 8);
         EXPECT_EQ(host::screen_rows(), rows);
         EXPECT_FALSE(host::cursor_visible());
-        EXPECT_EQ(text_at(11, 23, 35), "Move the Mouse Cursor Around Freely");
+        EXPECT_EQ(row_text(11, 23, 35), "Move the Mouse Cursor Around Freely");
     });
     struct Press {
         int button;  // 0 left, 1 right, 2 both
@@ -159,22 +159,22 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
         else
             d.click(3, 3, p.button);
         d.check([p] {
-            EXPECT_EQ(text_at(16, 26, 29), p.message);
+            EXPECT_EQ(row_text(16, 26, 29), p.message);
             EXPECT_EQ(host::attr_at(16, 26), attr(p.fg, 0));
         });
     }
     d.type('x');  // any keyboard key ends it
     d.when("Moving Windows", [rows] {
         EXPECT_EQ(host::screen_rows(), rows);
-        EXPECT_EQ(text_at(7, 44, 16), " Moving Windows ");
-        EXPECT_EQ(text_at(2, 21, 39), "Move the  Mouse  Cursor  freely.  Press");
+        EXPECT_EQ(row_text(7, 44, 16), " Moving Windows ");
+        EXPECT_EQ(row_text(2, 21, 39), "Move the  Mouse  Cursor  freely.  Press");
     });
     d.type('m');  // keys do nothing here
     d.click(10, 10);
     d.check([] {
         EXPECT_EQ(top_window->top, 10);
         EXPECT_EQ(top_window->left, 10);
-        EXPECT_EQ(text_at(15, 28, 6), "Move 1");
+        EXPECT_EQ(row_text(15, 28, 6), "Move 1");
         EXPECT_EQ(host::attr_at(15, 28), attr(4, 7));
     });
     d.click(rows - 1, 79);  // near the bottom right: against the edges
@@ -206,7 +206,7 @@ TEST_F(MouseDemos, BackdropThatCannotOpenPutsTheFontBackAndRunsNothing) {
     open_demos(&menu);
     d.then([] {
         w_alloc_fail_at(1);
-        pc::key_press(char_key('a'));
+        pc::key_press(host::keystroke_of('a'));
     });
     d.snapshot(after);
     d.check([&] {

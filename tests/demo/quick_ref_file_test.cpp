@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "demo/demo.h"
+#include "tests/support/folder_test.h"
 
 namespace vyx::testing {
 namespace {
@@ -18,19 +20,20 @@ namespace fs = std::filesystem;
 
 class QuickRefFile : public ::testing::Test {
   protected:
+    // A new folder of places, each empty.
     void SetUp() override {
-        root_ = fs::temp_directory_path() / ("vyx_qref_places_" + std::to_string(getpid()));
-        fs::remove_all(root_);
+        root_.reset();
+        root_.emplace("qref-places");
         for (const char* folder : {"here", "beside", "data", "with space"})
-            fs::create_directories(root_ / folder);
+            fs::create_directories(root() / folder);
     }
-    void TearDown() override { fs::remove_all(root_); }
     // The folder, holding the quick reference when `holds` is set.
     std::string folder(const char* name, bool holds) {
-        if (holds) std::ofstream(root_ / name / demo::QUICK_REF_FILE) << "text\n";
-        return (root_ / name).string();
+        if (holds) std::ofstream(root() / name / demo::QUICK_REF_FILE) << "text\n";
+        return (root() / name).string();
     }
-    fs::path root_;
+    fs::path root() const { return root_->path(); }
+    std::optional<TempFolder> root_;
 };
 
 TEST_F(QuickRefFile, TheFirstFolderThatHoldsItIsTyped) {
@@ -52,7 +55,7 @@ TEST_F(QuickRefFile, TheFirstFolderThatHoldsItIsTyped) {
                                                   folder("with space", c.with_space),
                                                   folder("beside", c.beside), folder("data", c.data)};
         const std::string expected =
-            c.typed ? "type " + (root_ / c.typed / demo::QUICK_REF_FILE).string()
+            c.typed ? "type " + (root() / c.typed / demo::QUICK_REF_FILE).string()
                     : std::string("type vyx_qref.txt");
         EXPECT_EQ(demo::quick_ref_command(folders), expected) << c.what;
     }

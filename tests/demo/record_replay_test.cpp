@@ -60,11 +60,11 @@ TEST_F(RecordReplay, DemoSessionReplaysToTheSameFramesAtTheSameTimes) {
     session_.emplace(machine(pc::Adapter::VGA));
     host::Headless& h = session_->host();
     // The introduction's two pages, the Demos menu, the random windows.
-    h.key_at(at_s(1.0), char_key(' '));
-    h.key_at(at_s(2.0), char_key(' '));
+    h.key_at(at_s(1.0), host::keystroke_of(' '));
+    h.key_at(at_s(2.0), host::keystroke_of(' '));
     h.key_at(at_s(3.0), K_RIGHT);
-    h.key_at(at_s(3.5), char_key('d'));
-    h.key_at(at_s(4.0), char_key('d'));
+    h.key_at(at_s(3.5), host::keystroke_of('d'));
+    h.key_at(at_s(4.0), host::keystroke_of('d'));
     // The shuffle never idles: its key comes from inside a keyboard check,
     // where a terminal would deliver it, the advertisement then by a click
     // on its item, left after some timed jumps; the scrolling window
@@ -72,7 +72,7 @@ TEST_F(RecordReplay, DemoSessionReplaysToTheSameFramesAtTheSameTimes) {
     bool shuffle_stopped = false;
     Tap<0x16> keyboard([&](const pc::Regs&) {
         if (!shuffle_stopped && pc::now_ns() >= at_s(4.25)) {
-            shuffle_stopped = pc::key_press(char_key('z'));
+            shuffle_stopped = pc::key_press(host::keystroke_of('z'));
         }
     });
     h.key_at(at_s(5.0), K_DOWN);
@@ -82,11 +82,11 @@ TEST_F(RecordReplay, DemoSessionReplaysToTheSameFramesAtTheSameTimes) {
     });
     h.push_step(at_s(5.52), "release", [] { pc::mouse_button(0, false); });
     h.key_at(at_s(7.0), K_ESC);
-    h.key_at(at_s(8.0), char_key('e'));
-    h.key_at(at_s(11.3), char_key('x'));
-    h.key_at(at_s(13.0), char_key('q'));
-    h.key_at(at_s(13.5), char_key('q'));
-    h.key_at(at_s(15.0), char_key(' '));
+    h.key_at(at_s(8.0), host::keystroke_of('e'));
+    h.key_at(at_s(11.3), host::keystroke_of('x'));
+    h.key_at(at_s(13.0), host::keystroke_of('q'));
+    h.key_at(at_s(13.5), host::keystroke_of('q'));
+    h.key_at(at_s(15.0), host::keystroke_of(' '));
     EXPECT_EQ(demo::demo_main(), 0);
     EXPECT_TRUE(shuffle_stopped);
     EXPECT_TRUE(h.script_done());

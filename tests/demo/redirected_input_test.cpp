@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/demo/demo_fixture.h"
+#include "tests/support/folder_test.h"
 
 namespace vyx::testing::demo_tests {
 namespace {
@@ -37,15 +38,8 @@ TEST_F(RedirectedInput, WholeSessionComesFromTheFile) {
 // reference and little else (so the listing needs no page pause, which
 // would read the keyboard).
 TEST_F(RedirectedInput, EveryCommandFromTheFile) {
-    namespace fs = std::filesystem;
-    char cwd[4096] = {};
-    ASSERT_TRUE(getcwd(cwd, sizeof cwd));
-    const fs::path folder =
-        fs::temp_directory_path() / ("vyx_demo_keys_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    fs::copy_file(VYX_SOURCE_DIR "/demo/vyx_qref.txt", folder / "vyx_qref.txt");
-    ASSERT_EQ(chdir(folder.c_str()), 0);
+    TempFolder folder("demo-keys", true);
+    std::filesystem::copy_file(VYX_SOURCE_DIR "/demo/vyx_qref.txt", folder.file("vyx_qref.txt"));
 
     using namespace std::string_literals;
     power(pc::Adapter::VGA, false);
@@ -83,9 +77,6 @@ TEST_F(RedirectedInput, EveryCommandFromTheFile) {
     EXPECT_EQ(demo::main_bar.page, 0);
     EXPECT_EQ(demo::main_bar.item, 5);
     EXPECT_EQ(w_alloc_live(), 0u);
-
-    EXPECT_EQ(chdir(cwd), 0);
-    fs::remove_all(folder);
 }
 
 // A wait that ends on any key takes that key out of the file: the next

@@ -92,7 +92,7 @@ TEST_F(WindowDemos, AdvertisementJumpsTenTimesThenEndsByItself) {
     });
     d.then([&] {
         started = pc::now_ns();
-        pc::key_press(char_key('b'));
+        pc::key_press(host::keystroke_of('b'));
     });
     d.step(
         "the Demos menu again", [&d] { return d.settled() && !screen_shows("Welcome to C"); },
@@ -125,11 +125,11 @@ TEST_F(WindowDemos, AdvertisementJumpsAtOnceOnAKeyAndEndsOnEsc) {
     Place first{};
     d.when("Major Applications Software", [&] {
         first = advert_place();
-        EXPECT_EQ(text_at(9, 34, 12), "Welcome to C");  // centred on the screen
+        EXPECT_EQ(row_text(9, 34, 12), "Welcome to C");  // centred on the screen
         EXPECT_EQ(host::attr_at(9, 34), attr(7, 1));
         EXPECT_EQ(host::attr_at(7, 19), attr(14, 1));
         key_at = pc::now_ns();
-        pc::key_press(char_key('x'));
+        pc::key_press(host::keystroke_of('x'));
     });
     d.step(
         "the jump",
@@ -141,7 +141,7 @@ TEST_F(WindowDemos, AdvertisementJumpsAtOnceOnAKeyAndEndsOnEsc) {
             EXPECT_LT(pc::now_ns() - key_at, 500'000'000u);  // long before the 3 s wait ends
             // The lines travel with the window.
             const Place p = advert_place();
-            EXPECT_EQ(text_at(p.top + 2, p.left + 15, 12), "Welcome to C");
+            EXPECT_EQ(row_text(p.top + 2, p.left + 15, 12), "Welcome to C");
             pc::key_press(K_ESC);
         });
     d.check([] { EXPECT_FALSE(screen_shows("Welcome to C")); });
@@ -157,9 +157,9 @@ TEST_F(WindowDemos, MovingWindowsFollowArrowsAndMouseAndStayOnTheScreen) {
     d.when("Moving Window Menu", [] {
         const auto windows = stack();
         ASSERT_GE(windows.size(), 3u);
-        EXPECT_EQ(text_at(1, 37, 12), " Window One ");
+        EXPECT_EQ(row_text(1, 37, 12), " Window One ");
         EXPECT_EQ(host::attr_at(1, 37), attr(4, 7));
-        EXPECT_EQ(text_at(1, 59, 12), " Window Two ");
+        EXPECT_EQ(row_text(1, 59, 12), " Window Two ");
         EXPECT_EQ(host::attr_at(1, 59), attr(1, 7));
     });
     d.key(K_ESC).click(20, 60, 1);  // nothing: only E ends the demonstration
@@ -176,7 +176,7 @@ TEST_F(WindowDemos, MovingWindowsFollowArrowsAndMouseAndStayOnTheScreen) {
     d.check([&] {
         EXPECT_EQ(one->top, 2);
         EXPECT_EQ(one->left, 34);
-        EXPECT_EQ(text_at(2, 38, 12), " Window One ");
+        EXPECT_EQ(row_text(2, 38, 12), " Window One ");
     });
     d.click(24, 75);  // the corner near the bottom right: pushed against the edges
     d.check([&] {
@@ -185,11 +185,11 @@ TEST_F(WindowDemos, MovingWindowsFollowArrowsAndMouseAndStayOnTheScreen) {
     });
     d.type('h');
     d.when("Friendly Help", [] {
-        EXPECT_EQ(text_at(7, 10, 60),
+        EXPECT_EQ(row_text(7, 10, 60),
                   "Use the menu to select which window you want to move around.");
-        EXPECT_EQ(text_at(10, 10, 60),
+        EXPECT_EQ(row_text(10, 10, 60),
                   "you want to move the window and \"click\" with  the left mouse");
-        pc::key_press(char_key(' '));
+        pc::key_press(host::keystroke_of(' '));
     });
     d.key(K_F1);
     d.when_type("Friendly Help", ' ');
@@ -242,7 +242,7 @@ TEST_P(RandomWindows, ShuffleInTheDensestTextUntilAKeyThenTwentyFiveRows) {
             EXPECT_LE(w->left, 60);
         }
         EXPECT_EQ(shuffled, 20);
-        pc::key_press(char_key('z'));
+        pc::key_press(host::keystroke_of('z'));
     };
     d.step(
         "the shuffle has ended", [&] { return checks >= 500 && d.settled(); },
@@ -290,23 +290,23 @@ TEST_F(WindowDemos, ScrollingWindowKeepsItsLinesAndEndsWithinOneCycle) {
     d.type('e');
     const std::string sample = " A sample window scrolling ";
     d.step(
-        "the lines moved down", [&] { return text_at(16, 27, 27) == sample; },
+        "the lines moved down", [&] { return row_text(16, 27, 27) == sample; },
         [&] {
-            for (int r = 12; r <= 16; ++r) EXPECT_EQ(text_at(r, 27, 27), sample) << r;
-            for (int r = 7; r <= 11; ++r) EXPECT_EQ(text_at(r, 21, 39), std::string(39, ' ')) << r;
+            for (int r = 12; r <= 16; ++r) EXPECT_EQ(row_text(r, 27, 27), sample) << r;
+            for (int r = 7; r <= 11; ++r) EXPECT_EQ(row_text(r, 21, 39), std::string(39, ' ')) << r;
             EXPECT_EQ(host::attr_at(12, 27), attr(1, 2));
             EXPECT_EQ(host::attr_at(7, 21), attr(15, 2));
-            EXPECT_EQ(text_at(6, 22, 18), " Window Scrolling ");
+            EXPECT_EQ(row_text(6, 22, 18), " Window Scrolling ");
             EXPECT_EQ(host::attr_at(6, 22), attr(15, 4));
         });
     uint64_t key_at = 0;
     // The loop draws between all its waits, so it never looks settled.
     d.step(
-        "the lines back up", [&] { return text_at(9, 27, 27) == sample; },
+        "the lines back up", [&] { return row_text(9, 27, 27) == sample; },
         [&] {
-            for (int r = 9; r <= 13; ++r) EXPECT_EQ(text_at(r, 27, 27), sample) << r;
+            for (int r = 9; r <= 13; ++r) EXPECT_EQ(row_text(r, 27, 27), sample) << r;
             key_at = pc::now_ns();
-            pc::key_press(char_key('s'));
+            pc::key_press(host::keystroke_of('s'));
         });
     d.step(
         "the Demos menu again", [&d] { return d.settled() && !screen_shows("Window Scrolling"); },
@@ -329,7 +329,7 @@ TEST_F(WindowDemos, DemosMenuThatCannotOpenEndsAtOnce) {
     d.snapshot(bar);
     d.then([] {
         w_alloc_fail_at(1);
-        pc::key_press(char_key('d'));
+        pc::key_press(host::keystroke_of('d'));
     });
     d.snapshot(after);
     d.check([&] { EXPECT_TRUE(same_screen(bar, after)); });
@@ -361,12 +361,12 @@ TEST_P(WindowDemoFailure, GivesTheScreenBack) {
     d.then([&] {
         shape = pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE));
         w_alloc_fail_at(GetParam().failing_request);
-        pc::key_press(char_key(GetParam().hotkey));
+        pc::key_press(host::keystroke_of(GetParam().hotkey));
     });
     // The random windows shuffle the windows that did open, until a key.
     int checks = 0;
     d.on_keyboard_check = [&] {
-        if (stack().size() >= 19 && ++checks == 200) pc::key_press(char_key('z'));
+        if (stack().size() >= 19 && ++checks == 200) pc::key_press(host::keystroke_of('z'));
     };
     if (GetParam().leave != 0) d.type(GetParam().leave);
     d.snapshot(after);

@@ -46,13 +46,13 @@ void expect_shown(int page, int item) {
     const LmenuItem* items = page_table[page];
     for (int i = 0; items[i].hotkey; ++i)
         labels.replace(items[i].col - 1, std::strlen(items[i].text), items[i].text);
-    EXPECT_EQ(text_at(ITEM_ROW, LEFT + 1, inside), labels);
+    EXPECT_EQ(row_text(ITEM_ROW, LEFT + 1, inside), labels);
     const LmenuItem& it = items[item];
     EXPECT_EQ(attr_mask(ITEM_ROW, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
               run_mask(LEFT + 1, RIGHT - 1, LEFT + it.col, int(std::strlen(it.text))));
     std::string info(inside, ' ');
     info.replace(1, std::strlen(it.info), it.info);
-    EXPECT_EQ(text_at(INFO_ROW, LEFT + 1, inside), info);
+    EXPECT_EQ(row_text(INFO_ROW, LEFT + 1, inside), info);
     EXPECT_EQ(attr_mask(INFO_ROW, LEFT + 1, RIGHT - 1, attr(FG, BG)), std::string(inside, '#'));
 }
 
@@ -113,7 +113,7 @@ TEST(Lmenu, EscapeLeavesTheScreenAsItWas) {
     std::vector<uint16_t> before_escape;
     int idles = 0;
     s->on_idle([&](host::Headless& h) {
-        before_escape = all_cells();
+        before_escape = page_cells();
         if (idles++ == 0) {
             h.key(K_DOWN);
         } else if (idles == 2) {
@@ -121,7 +121,7 @@ TEST(Lmenu, EscapeLeavesTheScreenAsItWas) {
         }
     });
     EXPECT_EQ(lmenu(&m), 27);
-    EXPECT_EQ(all_cells(), before_escape);
+    EXPECT_EQ(page_cells(), before_escape);
     // The next run starts where the user left.
     s->on_idle(nullptr);
     feed(s.host(), {key(K_ENTER)});
@@ -137,7 +137,7 @@ TEST(Lmenu, ReopenShowsWhereItWasLeft) {
     m.win = wclose(m.win);
     ASSERT_NE(lmenu_open(&m), nullptr);
     expect_shown(1, 1);
-    EXPECT_EQ(text_at(TOP + 3, LEFT + 2, 8), "Database");  // the title on the bottom border
+    EXPECT_EQ(row_text(TOP + 3, LEFT + 2, 8), "Database");  // the title on the bottom border
 }
 
 }  // namespace

@@ -104,13 +104,13 @@ TEST(MenuOpen, RefusedWindowDrawsNothingButTakesTheSettings) {
         SCOPED_TRACE(k.name);
         MenuSession s(true);
         set_mode(4);  // a graphics mode: no window can open
-        const std::vector<uint16_t> before = all_cells();
+        const std::vector<uint16_t> before = page_cells();
         const uint64_t stray = pc::stats().stray_writes;
         Window* field = reinterpret_cast<Window*>(&field);  // anything but null
         EXPECT_EQ(k.open(1, &field), nullptr);
         EXPECT_EQ(field, nullptr);
         EXPECT_EQ(top_window, nullptr);
-        EXPECT_EQ(all_cells(), before);
+        EXPECT_EQ(page_cells(), before);
         EXPECT_EQ(pc::stats().stray_writes, stray);
         EXPECT_EQ(mouse_hidden, 1) << "a pointer hidden before stays hidden";
         expect_settings(1);

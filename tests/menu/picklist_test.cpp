@@ -38,7 +38,7 @@ void expect_shown(int first, int bar_row) {
         std::string expected(inside, ' ');
         if (first + r < COUNT)
             expected.replace(1, std::strlen(subjects[first + r]), subjects[first + r]);
-        EXPECT_EQ(text_at(TOP + 1 + r, LEFT + 1, inside), expected);
+        EXPECT_EQ(row_text(TOP + 1 + r, LEFT + 1, inside), expected);
         EXPECT_EQ(attr_mask(TOP + 1 + r, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
                   std::string(inside, r == bar_row ? '#' : '.'));
     }
@@ -158,7 +158,7 @@ TEST(Picklist, OpenAndReopenStartAtTheCurrentPick) {
     ASSERT_NE(picklist_open(&m), nullptr);
     hide_pointer();
     expect_shown(5, 0);
-    EXPECT_EQ(text_at(TOP, RIGHT - 9, 8), "Subjects");  // right-aligned title
+    EXPECT_EQ(row_text(TOP, RIGHT - 9, 8), "Subjects");  // right-aligned title
     EXPECT_EQ(box_style, 0);
     EXPECT_EQ(wtitle_fg, 15);
     feed(s.host(), {key(K_PGUP), key(K_DOWN), key(K_ESC)});
@@ -180,7 +180,7 @@ TEST(Picklist, ListShorterThanTheWindow) {
     feed(s.host(), {key(K_PGDN), key(K_PGDN), key(K_DOWN), key(K_ENTER)});
     EXPECT_EQ(picklist(&m), 1);
     hide_pointer();
-    EXPECT_EQ(text_at(TOP + 3, LEFT + 1, 6), "      ");
+    EXPECT_EQ(row_text(TOP + 3, LEFT + 1, 6), "      ");
     EXPECT_EQ(attr_mask(TOP + 2, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
               std::string(RIGHT - LEFT - 1, '#'));
 }
@@ -194,13 +194,13 @@ TEST(Picklist, PageDownWithOnePickBelowTheWindow) {
     feed(s.host(), {key(K_PGDN), key(K_ENTER)});
     EXPECT_EQ(picklist(&m), 3);
     hide_pointer();
-    EXPECT_EQ(text_at(TOP + 1, LEFT + 2, 5), "Four ");
-    EXPECT_EQ(text_at(TOP + 2, LEFT + 2, 5), "     ");
+    EXPECT_EQ(row_text(TOP + 1, LEFT + 2, 5), "Four ");
+    EXPECT_EQ(row_text(TOP + 2, LEFT + 2, 5), "     ");
     EXPECT_EQ(m.bar_row, 0);
     feed(s.host(), {key(K_PGUP), key(K_ENTER)});
     EXPECT_EQ(picklist(&m), 0);
     hide_pointer();
-    EXPECT_EQ(text_at(TOP + 3, LEFT + 2, 5), "Three");
+    EXPECT_EQ(row_text(TOP + 3, LEFT + 2, 5), "Three");
 }
 
 // A list with no picks has nothing to choose: Enter and clicks on the rows,

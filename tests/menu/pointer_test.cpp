@@ -97,7 +97,7 @@ struct Trace {
 };
 
 Screen snapshot(bool pointer_shown) {
-    Screen s{all_cells()};
+    Screen s{page_cells()};
     if (pointer_shown) pointer_cell(s.pointer_row, s.pointer_col);
     return s;
 }

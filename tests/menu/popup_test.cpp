@@ -46,7 +46,7 @@ void expect_shown(int item) {
         const int row = TOP + 1 + i;
         std::string expected(inside, ' ');
         if (i < 4) expected.replace(start - LEFT - 1, 13, labels[i]);
-        EXPECT_EQ(text_at(row, LEFT + 1, inside), expected);
+        EXPECT_EQ(row_text(row, LEFT + 1, inside), expected);
         EXPECT_EQ(attr_mask(row, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
                   std::string(inside, i == item ? '#' : '.'));
     }
@@ -114,10 +114,10 @@ TEST(Popup, ArrowKeysLeaveTheScreenUntouched) {
     ASSERT_NE(popup_open(&m), nullptr);
     feed(s.host(), {key(K_DOWN)});
     std::vector<uint16_t> before;
-    s->on_idle([&](host::Headless&) { before = all_cells(); });
+    s->on_idle([&](host::Headless&) { before = page_cells(); });
     feed(s.host(), {key(K_LEFT)});
     EXPECT_EQ(popup(&m), KEY_LEFT);
-    EXPECT_EQ(all_cells(), before);
+    EXPECT_EQ(page_cells(), before);
 }
 
 TEST(Popup, OpenDrawsTitleFrameAndStartItem) {
@@ -128,7 +128,7 @@ TEST(Popup, OpenDrawsTitleFrameAndStartItem) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(m.win, w);
     expect_shown(2);
-    EXPECT_EQ(text_at(TOP, (LEFT + RIGHT) / 2 - 2, 5), "Files");
+    EXPECT_EQ(row_text(TOP, (LEFT + RIGHT) / 2 - 2, 5), "Files");
     EXPECT_EQ(attr_at(TOP, (LEFT + RIGHT) / 2 - 2), attr(12, 0));
     EXPECT_EQ(attr_at(TOP, LEFT), attr(10, 0));
     EXPECT_EQ(box_style, 3);

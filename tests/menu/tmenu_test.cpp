@@ -40,7 +40,7 @@ void expect_shown(int page, int item) {
     const TmenuItem* items = page_table[page];
     for (int i = 0; items[i].hotkey; ++i)
         row.replace(items[i].col - 1, std::strlen(items[i].text), items[i].text);
-    EXPECT_EQ(text_at(ITEM_ROW, LEFT + 1, RIGHT - LEFT - 1), row);
+    EXPECT_EQ(row_text(ITEM_ROW, LEFT + 1, RIGHT - LEFT - 1), row);
     const TmenuItem& it = items[item];
     EXPECT_EQ(attr_mask(ITEM_ROW, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
               run_mask(LEFT + 1, RIGHT - 1, LEFT + it.col, int(std::strlen(it.text))));
@@ -80,9 +80,9 @@ TEST(Tmenu, OpenDrawsFrameArrowsTitleAndFirstPage) {
     EXPECT_EQ(m.bottom, 4);
     EXPECT_EQ(cell_at(3, m.left), 0x18 | attr(FRAME_FG, FRAME_BG) << 8);
     EXPECT_EQ(cell_at(3, m.right), 0x19 | attr(FRAME_FG, FRAME_BG) << 8);
-    EXPECT_EQ(text_at(2, (m.left + m.right) / 2 - 2, 4), "Main");
+    EXPECT_EQ(row_text(2, (m.left + m.right) / 2 - 2, 4), "Main");
     EXPECT_EQ(attr_at(2, (m.left + m.right) / 2 - 2), attr(15, 4));
-    EXPECT_EQ(text_at(3, m.left + 2, 3), "Add");
+    EXPECT_EQ(row_text(3, m.left + 2, 3), "Add");
     EXPECT_EQ(attr_at(3, m.left + 2), attr(BAR_FG, BAR_BG));
     EXPECT_EQ(attr_at(3, m.left + 10), attr(FG, BG));
     // The settings the open took from the record stay in force.
@@ -250,7 +250,7 @@ TEST(Tmenu, LabelReachingTheFrameIsCutAndNotHighlighted) {
     feed(s.host(), {key(K_TAB), key(K_ENTER)});
     EXPECT_EQ(tmenu(&m), 'W');
     hide_pointer();
-    EXPECT_EQ(text_at(ITEM_ROW, 51, 9), "Wide labe");
+    EXPECT_EQ(row_text(ITEM_ROW, 51, 9), "Wide labe");
     EXPECT_EQ(char_at(ITEM_ROW, RIGHT), 0x19);
     EXPECT_EQ(attr_mask(ITEM_ROW, LEFT + 1, RIGHT - 1, attr(BAR_FG, BAR_BG)),
               std::string(RIGHT - LEFT - 1, '.'));

@@ -35,9 +35,12 @@ class TempFolder {
         }
     }
     ~TempFolder() {
-        std::error_code ignored;
-        if (!old_cwd_.empty()) std::filesystem::current_path(old_cwd_, ignored);
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+        std::error_code error;
+        if (!old_cwd_.empty()) {
+            std::filesystem::current_path(old_cwd_, error);
+            if (error) ADD_FAILURE() << "cannot go back to " << old_cwd_ << ": " << error.message();
+        }
+        if (!path_.empty()) std::filesystem::remove_all(path_, error);
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

@@ -24,10 +24,8 @@ struct ProbeRun {
 // `input` as its standard input.
 ProbeRun run_detached(const std::string& args, const std::string& input,
                       const std::string& env = "") {
-    static int counter = 0;
-    std::string dir =
-        "/tmp/vyx-default-host-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-    shell_output("rm -rf " + dir + " && mkdir -p " + dir);
+    TempFolder folder("default-host");
+    const std::string& dir = folder.path();
     std::ofstream(dir + "/in", std::ios::binary) << input;
     std::string command = "cd " + dir + " && " + env + " setsid -w " + PROBE + " " + args +
                           " <in >out 2>err; echo $?";
@@ -36,7 +34,6 @@ ProbeRun run_detached(const std::string& args, const std::string& input,
     r.out = read_file(dir + "/out");
     r.err = read_file(dir + "/err");
     r.log = read_file(dir + "/log");
-    shell_output("rm -rf " + dir);
     return r;
 }
 
@@ -116,14 +113,13 @@ TEST(DefaultHost, SettingsInWarningsShowControlCharactersHarmlessly) {
 TEST(DefaultHost, WithoutATerminalAClosedPipeEndsTheProgram) {
     for (const char* disposition : {"", "trap '' PIPE;"}) {
         SCOPED_TRACE(*disposition ? "SIGPIPE ignored" : "SIGPIPE as it comes");
-        const std::string dir = "/tmp/vyx-pipe-" + std::to_string(getpid());
-        shell_output("rm -rf " + dir + " && mkdir -p " + dir);
+        TempFolder folder("pipe");
+        const std::string& dir = folder.path();
         const std::string first = shell_output(
             "cd " + dir + " && ( " + disposition + " setsid -w " + PROBE +
             " spam < /dev/null 2> err; echo $? > status ) | head -c 5");
         EXPECT_EQ(first, "line ");
         EXPECT_EQ(read_file(dir + "/status"), "141\n") << read_file(dir + "/err");
-        shell_output("rm -rf " + dir);
     }
 }
 

@@ -88,15 +88,14 @@ TEST_F(ProgramStdout, RedirectedEveryByteReachesTheFile) {
 // the same calls land on the emulated screen; the test's own standard output
 // (here: the raw write) is left alone.
 TEST(ProgramStdoutHeadless, CaptureAskedForLandsOnTheScreen) {
-    const std::string dir = "/tmp/vyx-stdio-" + std::to_string(getpid());
-    shell_output("rm -rf " + dir + " && mkdir -p " + dir);
+    TempFolder folder("stdio");
+    const std::string& dir = folder.path();
     const std::string status = shell_output("cd " + dir + " && VYX_HOST=headless setsid -w " +
                                             PROBE + " stdio screen.log > out < /dev/null; echo $?");
     EXPECT_EQ(trimmed(status), "0");
     const std::string screen = read_file(dir + "/screen.log");
     EXPECT_EQ(first_lines(screen, 12), SCREEN) << screen;
     EXPECT_EQ(read_file(dir + "/out"), "raw write\n");
-    shell_output("rm -rf " + dir);
 }
 
 }  // namespace

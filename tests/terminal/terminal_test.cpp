@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "host/headless.h"
 #include "host/screen.h"
 #include "host/terminal/glyphs.h"
 #include "tests/terminal/key_table.h"
@@ -370,17 +371,6 @@ TEST_F(TerminalHost, EveryKeyArrivesAsItsBiosWord) {
     EXPECT_EQ(trimmed(t.file("status")), "0");
 }
 
-// The BIOS word of a lower-case letter: its scan code on the US keyboard.
-unsigned letter_word(char c) {
-    static const char* const rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const unsigned first_scan[] = {0x10, 0x1E, 0x2C};
-    for (int r = 0; r < 3; ++r)
-        if (const char* at = std::strchr(rows[r], c))
-            return (first_scan[r] + static_cast<unsigned>(at - rows[r])) << 8 |
-                   static_cast<unsigned char>(c);
-    return 0;
-}
-
 // More keys than the BIOS buffer holds (15), typed or pasted while the
 // program reads none: each reaches it, in order, as it makes room.
 TEST_F(TerminalHost, KeysBeyondTheBiosBufferWaitTheirTurn) {
@@ -392,7 +382,7 @@ TEST_F(TerminalHost, KeysBeyondTheBiosBufferWaitTheirTurn) {
     std::string want = "waiting\n";
     for (char c : typed) {
         char line[8];
-        std::snprintf(line, sizeof line, "%04X\n", c == ' ' ? 0x3920u : letter_word(c));
+        std::snprintf(line, sizeof line, "%04X\n", host::keystroke_of(static_cast<uint8_t>(c)));
         want += line;
     }
     EXPECT_EQ(t.file("keys.log"), want);

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/folder_test.h"
+
 namespace vyx::testing {
 
 inline bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -181,17 +183,14 @@ class TmuxSession {
     TmuxSession(int cols, int rows, const std::string& script) {
         static int counter = 0;
         socket_ = "vyx-terminal-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
-        dir_ = "/tmp/" + socket_;
-        shell_output("rm -rf " + dir_ + " && mkdir -p " + dir_);
+        dir_ = folder_.path();
         std::ofstream(dir_ + "/run.sh") << "cd " << dir_ << "\n" << script << "\n";
         tmux("-f /dev/null new-session -d -x " + std::to_string(cols) + " -y " +
              std::to_string(rows) + " -s t '" + shell() + " " + dir_ + "/run.sh'");
         tmux("set-option -t t -g remain-on-exit on");
     }
-    ~TmuxSession() {
-        tmux("kill-server");
-        shell_output("rm -rf " + dir_);
-    }
+    // The server ends before its folder goes.
+    ~TmuxSession() { tmux("kill-server"); }
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
@@ -226,6 +225,7 @@ class TmuxSession {
     }
 
   private:
+    TempFolder folder_{"terminal-test"};
     std::string socket_, dir_;
 };
 
