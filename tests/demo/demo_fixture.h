@@ -45,7 +45,7 @@ struct Screen {
         s.rows = host::screen_rows();
         s.cols = host::screen_cols();
         for (int r = 1; r <= s.rows; ++r)
-            for (int c = 1; c <= s.cols; ++c) s.cells.push_back(host::cell_at(r, c));
+            for (int c = 1; c <= s.cols; ++c) s.cells.push_back(cell_at(r, c));
         if (pc::mouse_installed() && pc::mouse_cursor_visible() && s.cols > 0) {
             int x = 0, y = 0, buttons = 0;
             pc::mouse_position(x, y, buttons);

@@ -72,14 +72,14 @@ TEST_F(FilesMenu, PlaceholdersNameTheirCallOnRow12UntilAKeyAndKeepTheMenuOpen) {
         d.type(p.hotkey);
         d.when(p.text, [p] {
             EXPECT_EQ(row_text(12, p.col, int(std::strlen(p.text))), p.text);
-            EXPECT_EQ(host::attr_at(12, p.col), attr(15, 0));
+            EXPECT_EQ(attr_at(12, p.col), attr(15, 0));
             pc::key_press(host::keystroke_of('z'));
         });
         d.check([p] {
             EXPECT_EQ(row_text(12).substr(20), std::string(60, ' ')) << p.text;
             EXPECT_EQ(demo::files_popup.item, p.item);
             EXPECT_TRUE(screen_shows(" Directory"));  // the menu is still up
-            EXPECT_EQ(host::attr_at(4 + p.item, 3), attr(14, 5)) << "highlight on " << p.text;
+            EXPECT_EQ(attr_at(4 + p.item, 3), attr(14, 5)) << "highlight on " << p.text;
         });
     }
     // A click on an item's row chooses it too; a mouse button ends the wait.
@@ -155,9 +155,9 @@ TEST_F(FilesMenu, DirectoryListingScrollsInItsWindowAndEndsWithTheClosingMessage
         EXPECT_EQ(row_text(row, 19, 38), "====== nifty! any key to return ======");
         for (int r = row + 1; r <= 24; ++r) EXPECT_EQ(row_text(r, 19, 40), std::string(40, ' '));
         EXPECT_EQ(row_text(25, 39, 19), " CURRENT DIRECTORY ");
-        EXPECT_EQ(host::attr_at(25, 39), attr(1, 7));   // the popup's title colours
-        EXPECT_EQ(host::attr_at(1, 18), attr(14, 1));   // frame in yellow on blue
-        EXPECT_EQ(host::attr_at(row, 19), attr(7, 1));  // text light grey on blue
+        EXPECT_EQ(attr_at(25, 39), attr(1, 7));   // the popup's title colours
+        EXPECT_EQ(attr_at(1, 18), attr(14, 1));   // frame in yellow on blue
+        EXPECT_EQ(attr_at(row, 19), attr(7, 1));  // text light grey on blue
         EXPECT_TRUE(screen_shows("FILE29"));
         EXPECT_FALSE(screen_shows("FILE00"));  // scrolled out of the window
         pc::key_press(host::keystroke_of(' '));
@@ -199,7 +199,7 @@ TEST_F(FilesMenu, QuickReferenceShowsTheFileAndThenTheClosingMessage) {
         ASSERT_GT(row, 2);
         EXPECT_EQ(row_text(row - 1, 2, int(last_line.size())), last_line);
         EXPECT_EQ(row_text(1, 33, 14), " VYX_QREF.TXT ");
-        EXPECT_EQ(host::attr_at(1, 33), attr(7, 4));
+        EXPECT_EQ(attr_at(1, 33), attr(7, 4));
         EXPECT_FALSE(screen_shows("VYX quick reference"));  // the first line scrolled away
         pc::key_press(host::keystroke_of(' '));
     });

@@ -17,9 +17,9 @@ uint16_t cursor_shape_word() { return pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAP
     for (int r = 1; r <= host::screen_rows(); ++r)
         for (int c = 1; c <= host::screen_cols(); ++c) {
             const int ch = (r == 1 && c <= int(bye.size())) ? bye[c - 1] : ' ';
-            if (host::cell_at(r, c) != (0x0700 | ch))
+            if (cell_at(r, c) != (0x0700 | ch))
                 return ::testing::AssertionFailure()
-                       << "cell (" << r << "," << c << ") is " << int(host::cell_at(r, c)) << "\n"
+                       << "cell (" << r << "," << c << ") is " << int(cell_at(r, c)) << "\n"
                        << host::screen_text();
         }
     int row = 0, col = 0;
@@ -33,9 +33,9 @@ uint16_t cursor_shape_word() { return pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAP
 ::testing::AssertionResult blank_screen() {
     for (int r = 1; r <= host::screen_rows(); ++r)
         for (int c = 1; c <= host::screen_cols(); ++c)
-            if (host::cell_at(r, c) != 0x0720)
+            if (cell_at(r, c) != 0x0720)
                 return ::testing::AssertionFailure()
-                       << "cell (" << r << "," << c << ") is " << int(host::cell_at(r, c));
+                       << "cell (" << r << "," << c << ") is " << int(cell_at(r, c));
     return ::testing::AssertionSuccess();
 }
 
@@ -48,7 +48,7 @@ void expect_lines(const char* const* lines, int row, int first_col, int fg, int 
     for (int i = 0; lines[i] != nullptr; ++i) {
         const std::string line = lines[i];
         EXPECT_EQ(row_text(row + i, first_col, int(line.size())), line) << "row " << row + i;
-        EXPECT_EQ(host::attr_at(row + i, first_col), attr(fg, bg)) << "row " << row + i;
+        EXPECT_EQ(attr_at(row + i, first_col), attr(fg, bg)) << "row " << row + i;
     }
 }
 
@@ -61,8 +61,8 @@ TEST_F(MainProgram, IntroductionPagesThenQuitGivesBackScreenCursorAndFarewell) {
     d.when("Press any key to continue", [] {
         // Page 1: rows 8 to 18, columns 11 to 68, in the exploded window.
         expect_lines(demo::intro_page1, 8, 11, 14, 0);
-        EXPECT_EQ(host::char_at(6, 8), 0xDA);  // frame style 1 from the bar
-        EXPECT_EQ(host::attr_at(6, 8), attr(1, 0));
+        EXPECT_EQ(char_at(6, 8), 0xDA);  // frame style 1 from the bar
+        EXPECT_EQ(attr_at(6, 8), attr(1, 0));
         EXPECT_FALSE(host::cursor_visible());
         pc::key_press(host::keystroke_of(' '));
     });
@@ -77,14 +77,14 @@ TEST_F(MainProgram, IntroductionPagesThenQuitGivesBackScreenCursorAndFarewell) {
             // The introduction window is hidden; the bar alone is left.
             EXPECT_EQ(row_text(1, 35, 10), " VYX_DEMO ");
             EXPECT_EQ(row_text(2, 3, 5), "Files");
-            EXPECT_EQ(host::attr_at(2, 3), attr(14, 5));  // item 0 highlighted
+            EXPECT_EQ(attr_at(2, 3), attr(14, 5));  // item 0 highlighted
             for (int r = 4; r <= 25; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << r;
         });
     d.type('q');
     d.when("Thank you for watching", [] {
         expect_lines(demo::closing_page, 9, 11, 14, 0);
         EXPECT_EQ(row_text(14, 39, 3), "VYX");
-        EXPECT_EQ(host::attr_at(14, 39), attr(4, 0));  // credits in red on black
+        EXPECT_EQ(attr_at(14, 39), attr(4, 0));  // credits in red on black
         EXPECT_TRUE(screen_shows(demo::credits[3]));
         pc::key_press(host::keystroke_of(' '));
     });
@@ -122,7 +122,7 @@ TEST_F(MainProgram, EscNeverQuitsAndBringsTheBarBackToItsFirstPage) {
     d.check([] {
         EXPECT_EQ(demo::main_bar.page, 0);
         EXPECT_EQ(demo::main_bar.item, 1);
-        EXPECT_EQ(host::attr_at(2, 16), attr(14, 5));  // Demos still highlighted
+        EXPECT_EQ(attr_at(2, 16), attr(14, 5));  // Demos still highlighted
     });
     d.key(K_DOWN).key(K_RIGHT);
     d.check([] {
@@ -181,14 +181,14 @@ TEST_F(MainProgram, CommandFromSecondPageKeepsThatPageAndItem) {
     d.key(K_DOWN).type('b');
     d.when("F1-help", [] {
         EXPECT_EQ(row_text(25), demo::FUNC_BAR_TEXT);
-        EXPECT_EQ(host::attr_at(25, 1), attr(14, 1));
+        EXPECT_EQ(attr_at(25, 1), attr(14, 1));
         pc::key_press(host::keystroke_of('q'));  // only removes the function-key bar
     });
     d.check([] {
         EXPECT_EQ(row_text(25), std::string(80, ' '));
-        EXPECT_EQ(host::attr_at(25, 1), attr(15, 0));
+        EXPECT_EQ(attr_at(25, 1), attr(15, 0));
         EXPECT_EQ(row_text(2, 70, 7), "funcBar");
-        EXPECT_EQ(host::attr_at(2, 70), attr(14, 5));
+        EXPECT_EQ(attr_at(2, 70), attr(14, 5));
         EXPECT_EQ(demo::main_bar.page, 1);
         EXPECT_EQ(demo::main_bar.item, 4);
     });
@@ -220,15 +220,15 @@ TEST_F(MainProgram, EditAndHelpShowTheirTextsUntilAKey) {
     d.type('e');
     d.when("call Edit()", [] {
         EXPECT_EQ(row_text(12, 35, 11), "call Edit()");
-        EXPECT_EQ(host::attr_at(12, 35), attr(15, 0));
+        EXPECT_EQ(attr_at(12, 35), attr(15, 0));
         pc::key_press(host::keystroke_of('x'));
     });
     d.check([] { EXPECT_EQ(row_text(12), std::string(80, ' ')); });
     d.type('h');
     d.when("Friendly Help", [] {
         EXPECT_EQ(row_text(5, 7, 15), " Friendly Help ");
-        EXPECT_EQ(host::attr_at(5, 7), attr(15, 4));
-        EXPECT_EQ(host::attr_at(5, 5), attr(9, 0));
+        EXPECT_EQ(attr_at(5, 7), attr(15, 4));
+        EXPECT_EQ(attr_at(5, 5), attr(9, 0));
         for (int i = 3; i <= 14; ++i)  // the 35-character lines, from column 23
             EXPECT_EQ(row_text(i + 7, 23, 35), demo::help_page[i]) << i;
         EXPECT_EQ(row_text(7, 13, 54), demo::help_page[0]);

@@ -39,15 +39,15 @@ TEST_F(MenuDemos, PickListShowsEachChoiceOnRow22AndStartsAgainAtTheLastPick) {
         EXPECT_EQ(row_text(2, 12, 29), " Pick List Menu Instructions ");
         EXPECT_EQ(row_text(4, 14, 52), demo::pick_help[0]);
         EXPECT_EQ(row_text(4, 51, 2), "\x18\x19");
-        EXPECT_EQ(host::attr_at(4, 14), attr(4, 7));
+        EXPECT_EQ(attr_at(4, 14), attr(4, 7));
         EXPECT_EQ(row_text(16, 32, 11), "Methodology");
-        EXPECT_EQ(host::attr_at(16, 31), attr(15, 1));
+        EXPECT_EQ(attr_at(16, 31), attr(15, 1));
     });
     d.key(K_DOWN).key(K_DOWN).key(K_DOWN).key(K_ENTER);
     d.check([] {
         EXPECT_EQ(row_text(22, 33, 15), "Pascal Compiler");
-        EXPECT_EQ(host::attr_at(22, 33), attr(4, 7));
-        EXPECT_EQ(host::attr_at(22, 1), attr(0, 0));
+        EXPECT_EQ(attr_at(22, 33), attr(4, 7));
+        EXPECT_EQ(attr_at(22, 1), attr(0, 0));
         EXPECT_EQ(row_text(18, 32, 15), "Pascal Compiler");  // scrolled to the third row
     });
     d.click(16, 40);  // the first row shows pick 1 now
@@ -58,7 +58,7 @@ TEST_F(MenuDemos, PickListShowsEachChoiceOnRow22AndStartsAgainAtTheLastPick) {
     d.when("Pick List Menu Instructions", [] {
         // The pick left highlighted heads the list, on its top row.
         EXPECT_EQ(row_text(16, 32, 15), "Word Processors");
-        EXPECT_EQ(host::attr_at(16, 31), attr(15, 1));
+        EXPECT_EQ(attr_at(16, 31), attr(15, 1));
         EXPECT_EQ(row_text(17, 32, 10), "C Compiler");
     });
     d.click(12, 40, 1);  // the right button ends it
@@ -71,14 +71,14 @@ TEST_F(MenuDemos, LmenuAnswersEachChoiceAndRemembersTheItem) {
     start('l');
     d.when("Add an Entry to Database", [] {
         EXPECT_EQ(row_text(20, 30, 13), "Your Choice: ");
-        EXPECT_EQ(host::attr_at(20, 30), attr(15, 4));
+        EXPECT_EQ(attr_at(20, 30), attr(15, 4));
         EXPECT_EQ(row_text(13, 12, 20), " Lmenu Instructions ");  // bottom border, left
         EXPECT_EQ(row_text(4, 12, 56), demo::lmenu_help[0]);
     });
     d.type('d');
     d.check([] {
         EXPECT_EQ(row_text(20, 44, 15), "call Delete()  ");
-        EXPECT_EQ(host::attr_at(20, 44), attr(15, 0));
+        EXPECT_EQ(attr_at(20, 44), attr(15, 0));
         EXPECT_TRUE(screen_shows("Delete a Database Entry"));
     });
     d.key(K_DOWN).key(K_RIGHT).key(K_ENTER);  // Send on the second page
@@ -88,7 +88,7 @@ TEST_F(MenuDemos, LmenuAnswersEachChoiceAndRemembersTheItem) {
     d.type('l');
     d.when("Send Electronic Mail", [] {
         EXPECT_EQ(demo::demo_lmenu.page, 1);
-        EXPECT_EQ(host::attr_at(23, 19), attr(15, 1));  // Send still highlighted
+        EXPECT_EQ(attr_at(23, 19), attr(15, 1));  // Send still highlighted
     });
     d.type('E');
     quit();
@@ -147,12 +147,12 @@ TEST_F(MenuDemos, PopupNamesTheChosenDigitAndIgnoresTheSideArrows) {
     start('p');
     d.when("Popup Menu Instructions", [] {
         EXPECT_EQ(row_text(4, 15, 51), demo::popup_help[0]);
-        EXPECT_EQ(host::attr_at(14, 21), attr(15, 1));  // item 0 highlighted
+        EXPECT_EQ(attr_at(14, 21), attr(15, 1));  // item 0 highlighted
     });
     d.type('3');
     d.check([] {
         EXPECT_EQ(row_text(22, 26, 28), "KLO Mainframe Communications");
-        EXPECT_EQ(host::attr_at(22, 26), attr(4, 7));
+        EXPECT_EQ(attr_at(22, 26), attr(4, 7));
         EXPECT_EQ(demo::demo_popup.item, 2);
     });
     d.key(K_LEFT).key(K_RIGHT).key(K_HOME);

@@ -47,7 +47,7 @@ TEST_P(NoMouse, ComplaintShowsFiveSecondsOrUntilAKey) {
         shown_at = pc::now_ns();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(row_text(11 + i, 23, 34), demo::no_mouse_message[i]);
-            EXPECT_EQ(host::attr_at(11 + i, 23), attr(4, 0));
+            EXPECT_EQ(attr_at(11 + i, 23), attr(4, 0));
         }
         if (GetParam().press_key) pc::key_press(host::keystroke_of('k'));
     });
@@ -122,7 +122,7 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
                 break;
             case 6: {
                 EXPECT_EQ(row_text(5, 23, 34), "Cursor Position: Row = 10 Col = 30");
-                EXPECT_EQ(host::attr_at(5, 23), attr(4, 0));
+                EXPECT_EQ(attr_at(5, 23), attr(4, 0));
                 int row = 0, col = 0;
                 host::cursor_position(row, col);
                 EXPECT_EQ(row, 10);
@@ -160,7 +160,7 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
             d.click(3, 3, p.button);
         d.check([p] {
             EXPECT_EQ(row_text(16, 26, 29), p.message);
-            EXPECT_EQ(host::attr_at(16, 26), attr(p.fg, 0));
+            EXPECT_EQ(attr_at(16, 26), attr(p.fg, 0));
         });
     }
     d.type('x');  // any keyboard key ends it
@@ -175,7 +175,7 @@ TEST_P(WithMouse, ConfinedMouseWhichButtonAndDraggedWindowThenTheScreenAsBefore)
         EXPECT_EQ(top_window->top, 10);
         EXPECT_EQ(top_window->left, 10);
         EXPECT_EQ(row_text(15, 28, 6), "Move 1");
-        EXPECT_EQ(host::attr_at(15, 28), attr(4, 7));
+        EXPECT_EQ(attr_at(15, 28), attr(4, 7));
     });
     d.click(rows - 1, 79);  // near the bottom right: against the edges
     d.check([rows] {

@@ -126,8 +126,8 @@ TEST_F(WindowDemos, AdvertisementJumpsAtOnceOnAKeyAndEndsOnEsc) {
     d.when("Major Applications Software", [&] {
         first = advert_place();
         EXPECT_EQ(row_text(9, 34, 12), "Welcome to C");  // centred on the screen
-        EXPECT_EQ(host::attr_at(9, 34), attr(7, 1));
-        EXPECT_EQ(host::attr_at(7, 19), attr(14, 1));
+        EXPECT_EQ(attr_at(9, 34), attr(7, 1));
+        EXPECT_EQ(attr_at(7, 19), attr(14, 1));
         key_at = pc::now_ns();
         pc::key_press(host::keystroke_of('x'));
     });
@@ -158,9 +158,9 @@ TEST_F(WindowDemos, MovingWindowsFollowArrowsAndMouseAndStayOnTheScreen) {
         const auto windows = stack();
         ASSERT_GE(windows.size(), 3u);
         EXPECT_EQ(row_text(1, 37, 12), " Window One ");
-        EXPECT_EQ(host::attr_at(1, 37), attr(4, 7));
+        EXPECT_EQ(attr_at(1, 37), attr(4, 7));
         EXPECT_EQ(row_text(1, 59, 12), " Window Two ");
-        EXPECT_EQ(host::attr_at(1, 59), attr(1, 7));
+        EXPECT_EQ(attr_at(1, 59), attr(1, 7));
     });
     d.key(K_ESC).click(20, 60, 1);  // nothing: only E ends the demonstration
     d.check([] { EXPECT_TRUE(screen_shows("Moving Window Menu")); });
@@ -294,10 +294,10 @@ TEST_F(WindowDemos, ScrollingWindowKeepsItsLinesAndEndsWithinOneCycle) {
         [&] {
             for (int r = 12; r <= 16; ++r) EXPECT_EQ(row_text(r, 27, 27), sample) << r;
             for (int r = 7; r <= 11; ++r) EXPECT_EQ(row_text(r, 21, 39), std::string(39, ' ')) << r;
-            EXPECT_EQ(host::attr_at(12, 27), attr(1, 2));
-            EXPECT_EQ(host::attr_at(7, 21), attr(15, 2));
+            EXPECT_EQ(attr_at(12, 27), attr(1, 2));
+            EXPECT_EQ(attr_at(7, 21), attr(15, 2));
             EXPECT_EQ(row_text(6, 22, 18), " Window Scrolling ");
-            EXPECT_EQ(host::attr_at(6, 22), attr(15, 4));
+            EXPECT_EQ(attr_at(6, 22), attr(15, 4));
         });
     uint64_t key_at = 0;
     // The loop draws between all its waits, so it never looks settled.

@@ -12,15 +12,10 @@
 #include "host/screen.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
+#include "tests/support/screen.h"
 
 namespace vyx::testing {
 namespace {
-
-std::string row_text(int row, int from, int count) {
-    std::string s;
-    for (int c = from; c < from + count; ++c) s += static_cast<char>(host::cell_at(row, c) & 0xFF);
-    return s;
-}
 
 TEST(ProgramStdio, CaughtOnTheConsoleAndGivenBackAtPowerOff) {
     host::Headless h;

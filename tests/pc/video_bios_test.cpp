@@ -12,6 +12,7 @@
 #include "pc/regs.h"
 #include "pc/video_bios.h"
 #include "tests/pc/service_call.h"
+#include "tests/support/screen.h"
 #include "vyx/testing.h"
 
 namespace vyx {
@@ -53,11 +54,10 @@ void tty(const std::string& text, int page = 0) {
                               static_cast<uint16_t>(page << 8 | 0x07));
 }
 
-// Characters of 0-based `row`, columns [from, to), of `page`.
+// Characters of 0-based `row`, columns [from, to), of `page`: the shared
+// reader's, in the BIOS's coordinates.
 std::string chars(int row, int from, int to, int page = 0) {
-    std::string s;
-    for (int col = from; col < to; ++col) s += static_cast<char>(pc::peekb(cell(row, col, page)));
-    return s;
+    return testing::row_text(row + 1, from + 1, to - from, page);
 }
 
 const char* name(Adapter a) { return pc::adapter_name(a); }
@@ -249,7 +249,7 @@ TEST(VideoModes, BitSevenKeepsMemoryAndTheEgaBiosReportsIt) {
 TEST(VideoModes, ClearingModeSetEmptiesTheConsoleLog) {
     Session s(testing::machine(Adapter::VGA));
     pc::console_write('A');
-    if (pc::console_since_clear().empty()) GTEST_SKIP() << "the console device keeps no log";
+    ASSERT_EQ(pc::console_since_clear(), "A") << "the console device keeps what it wrote";
     int10(0x0083);
     EXPECT_FALSE(pc::console_since_clear().empty()) << "memory kept: the text still shows";
     int10(0x0003);
@@ -503,7 +503,7 @@ TEST(VideoScroll, ScrollActsOnTheDisplayedPage) {
 TEST(VideoScroll, BlankingTheWholePageEmptiesTheConsoleLog) {
     Session s(testing::machine(Adapter::VGA));
     pc::console_write('A');
-    if (pc::console_since_clear().empty()) GTEST_SKIP() << "the console device keeps no log";
+    ASSERT_EQ(pc::console_since_clear(), "A") << "the console device keeps what it wrote";
     int10(0x0600, 0x0700, 0x0000, 0x174F);  // 24 rows only
     EXPECT_FALSE(pc::console_since_clear().empty());
     int10(0x0601, 0x0700, 0x0000, 0x184F);  // a scroll, not a blank
