@@ -158,7 +158,15 @@ TEST(Picklist, OpenAndReopenStartAtTheCurrentPick) {
     ASSERT_NE(picklist_open(&m), nullptr);
     hide_pointer();
     expect_shown(5, 0);
-    EXPECT_EQ(row_text(TOP, RIGHT - 9, 8), "Subjects");  // right-aligned title
+    // The title on the right of the top border, the arrows beside the first
+    // row, the picks from the current one.
+    EXPECT_EQ("\n" + area_text(TOP, LEFT, BOTTOM, RIGHT), R"(
+╔═══════════════Subjects═╗
+↑ Networks               ↓
+║ Languages              ║
+║ Utilities              ║
+╚════════════════════════╝
+)");
     EXPECT_EQ(box_style, 0);
     EXPECT_EQ(wtitle_fg, 15);
     feed(s.host(), {key(K_PGUP), key(K_DOWN), key(K_ESC)});

@@ -128,7 +128,16 @@ TEST(Popup, OpenDrawsTitleFrameAndStartItem) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(m.win, w);
     expect_shown(2);
-    EXPECT_EQ(row_text(TOP, (LEFT + RIGHT) / 2 - 2, 5), "Files");
+    // Frame style 3 with the title centred on top, the labels centred inside.
+    EXPECT_EQ("\n" + area_text(TOP, LEFT, BOTTOM, RIGHT), R"(
+╓─────Files─────╖
+║  Load         ║
+║  Edit         ║
+║  New          ║
+║  Quit         ║
+║               ║
+╙───────────────╜
+)");
     EXPECT_EQ(attr_at(TOP, (LEFT + RIGHT) / 2 - 2), attr(12, 0));
     EXPECT_EQ(attr_at(TOP, LEFT), attr(10, 0));
     EXPECT_EQ(box_style, 3);

@@ -78,11 +78,15 @@ TEST(Tmenu, OpenDrawsFrameArrowsTitleAndFirstPage) {
     EXPECT_EQ(m.left, 20);
     EXPECT_EQ(m.right, 80);
     EXPECT_EQ(m.bottom, 4);
-    EXPECT_EQ(cell_at(3, m.left), 0x18 | attr(FRAME_FG, FRAME_BG) << 8);
-    EXPECT_EQ(cell_at(3, m.right), 0x19 | attr(FRAME_FG, FRAME_BG) << 8);
-    EXPECT_EQ(row_text(2, (m.left + m.right) / 2 - 2, 4), "Main");
+    // The frame with the title centred on top, the page arrows on its sides.
+    EXPECT_EQ("\n" + area_text(2, m.left, 4, m.right), R"(
+┌───────────────────────────Main────────────────────────────┐
+↑ Add     Change    Exit                                    ↓
+└───────────────────────────────────────────────────────────┘
+)");
+    EXPECT_EQ(attr_at(3, m.left), attr(FRAME_FG, FRAME_BG));
+    EXPECT_EQ(attr_at(3, m.right), attr(FRAME_FG, FRAME_BG));
     EXPECT_EQ(attr_at(2, (m.left + m.right) / 2 - 2), attr(15, 4));
-    EXPECT_EQ(row_text(3, m.left + 2, 3), "Add");
     EXPECT_EQ(attr_at(3, m.left + 2), attr(BAR_FG, BAR_BG));
     EXPECT_EQ(attr_at(3, m.left + 10), attr(FG, BG));
     // The settings the open took from the record stay in force.

@@ -105,8 +105,16 @@ TEST(Wframe, ClearsFramesAndPlacesTheCursorAtTheRequestedCorner) {
     Window* w = wframe(5, 70, 10, 89, 15, 4);  // shifted to columns 61..80
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->attr, 0x4F);
-    EXPECT_EQ(cell_at(5, 61), 0x1E00 | 0xC9) << "frame in the frame colours";
-    EXPECT_EQ(cell_at(10, 80), 0x1E00 | 0xBC);
+    EXPECT_EQ("\n" + area_text(5, 61, 10, 80), R"(
+╔══════════════════╗
+║                  ║
+║                  ║
+║                  ║
+║                  ║
+╚══════════════════╝
+)");
+    EXPECT_EQ(attr_at(5, 61), 0x1E) << "frame in the frame colours";
+    EXPECT_EQ(attr_at(10, 80), 0x1E);
     EXPECT_EQ(cell_at(7, 70), 0x4F20) << "inside blank in fg on bg";
     EXPECT_EQ(cursor(), (Cursor{6, 71})) << "the requested left + 1, not the shifted one";
 }
