@@ -553,7 +553,16 @@ void Display::draw() {
                 d.start + static_cast<uint32_t>(((v.top + r) * l.cols + v.left) * 2);
             const uint8_t* cells = memory + at;
             bool copied = false;
-            if (memory == nullptr || at + row_bytes > size) {
+            if (v.cells != nullptr) {
+                // Cells of the chooser's own, as video memory holds them.
+                for (int c = 0; c < v.cols; ++c) {
+                    const uint16_t cell = v.cells[static_cast<size_t>(r * v.cols + c)];
+                    row_scratch_[2 * static_cast<size_t>(c)] = static_cast<uint8_t>(cell);
+                    row_scratch_[2 * static_cast<size_t>(c) + 1] = static_cast<uint8_t>(cell >> 8);
+                }
+                cells = row_scratch_.data();
+                copied = true;
+            } else if (memory == nullptr || at + row_bytes > size) {
                 // Past the end of video memory the adapter shows nothing.
                 std::memset(row_scratch_.data(), 0, row_bytes);
                 if (memory != nullptr && at < size)
@@ -579,8 +588,8 @@ void Display::draw() {
         shown_valid_ = true;
 
         const int row = d.cursor_row - v.top, col = d.cursor_col - v.left;
-        const bool visible = info.cursor_row >= 0 && row >= 0 && row < v.rows && col >= 0 &&
-                             col < v.cols;
+        const bool visible = info.cursor_row >= 0 && v.cells == nullptr && row >= 0 &&
+                             row < v.rows && col >= 0 && col < v.cols;
         uint16_t shape = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE)) : 0;
         int height = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT)) : 16;
         if (mda)

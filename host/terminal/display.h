@@ -30,11 +30,14 @@ class Display {
     // of them (0: as many as the screen has from there), drawn from
     // terminal row `term_row`, column `term_col` (0-based; a 40-column
     // screen's cells are two terminal columns wide). The whole screen at
-    // the terminal's top left unless a view chooser says otherwise.
+    // the terminal's top left unless a view chooser says otherwise. With
+    // `cells` set, those (`rows` x `cols`, row by row) are drawn instead of
+    // the screen's, and no cursor (an overview of the screen, say).
     struct View {
         int top = 0, left = 0;
         int rows = 0, cols = 0;
         int term_row = 0, term_col = 0;
+        const uint16_t* cells = nullptr;
         bool operator==(const View&) const = default;
     };
     // What a frame starts from, for choosing the view.

@@ -236,11 +236,12 @@ void mouse_report(int code, int x, int y, bool sgr, bool release, std::vector<Te
     if (wheel) {
         // A wheel turn is no button and no move: buttons 4 to 7 are up, down,
         // left, right; with Shift held up and down are left and right. Its
-        // release (SGR only) means nothing.
+        // release (SGR only) means nothing. Alt and Ctrl are kept in `mods`.
         int way = code & 3;
         if ((code & 4) && way < 2) way += 2;
-        if (!release && !(code & 128))
-            out.push_back(TermEvent::wheel(row, col, static_cast<TermEvent::Wheel>(way)));
+        TermEvent e = TermEvent::wheel(row, col, static_cast<TermEvent::Wheel>(way));
+        e.mods = static_cast<uint8_t>((code & 4 ? 1 : 0) | (code & 8 ? 2 : 0) | (code & 16 ? 4 : 0));
+        if (!release && !(code & 128)) out.push_back(e);
         return;
     }
     if (motion || (sgr && button == TermEvent::ALL_BUTTONS)) {
@@ -626,7 +627,8 @@ std::string describe(const TermEvent& e) {
             break;
         case TermEvent::Kind::WHEEL: {
             static const char* const ways[] = {"up", "down", "left", "right"};
-            std::snprintf(text, sizeof text, "wheel %d,%d %s", e.row, e.col, ways[e.button & 3]);
+            std::snprintf(text, sizeof text, "wheel %d,%d %s%s", e.row, e.col, ways[e.button & 3],
+                          e.mods & 6 ? " with Alt or Ctrl" : "");
             break;
         }
         case TermEvent::Kind::MOUSE:

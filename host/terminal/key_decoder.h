@@ -33,7 +33,8 @@ struct TermEvent {
     int button = -1;
     bool down = false;
     // KEY: the modifiers the terminal reported with a named key (arrows,
-    // editing and function keys), xterm's bits: 1 Shift, 2 Alt, 4 Ctrl.
+    // editing and function keys), xterm's bits: 1 Shift, 2 Alt, 4 Ctrl;
+    // WHEEL: those held while the wheel turned.
     uint8_t mods = 0;
 
     static constexpr int ALL_BUTTONS = 3;

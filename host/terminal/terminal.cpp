@@ -19,6 +19,7 @@
 #include "host/streams.h"
 #include "host/terminal/terminfo.h"
 #include "pc/devices.h"
+#include "pc/video_bios.h"
 
 namespace vyx::host {
 
@@ -325,17 +326,79 @@ bool Terminal::read_input(uint64_t timeout_ns) {
 
 // ---------------------------------------------------------------- the view
 
+namespace {
+
+bool mono_screen() { return pc::display_state().mode == 7; }
+
+// A cell that shows nothing on a black screen: what is left where writing
+// is taken away again.
+bool empty_cell(uint16_t cell, bool mono) {
+    return shows_nothing(cell, mono) && ((cell >> 8) & 0x70) == 0;
+}
+
+// Whether a framed window's title is on its bottom border: the bottom
+// border has letters or digits between its corners and the top one none.
+bool title_on_bottom(const CellArea& w) {
+    if (w.empty() || w.rows() < 3 || w.cols() < 3) return false;
+    auto text_on = [&](int row) {
+        for (int c = w.left + 1; c < w.right; ++c) {
+            const auto ch = static_cast<uint8_t>(cell_at(row + 1, c + 1));
+            if ((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'))
+                return true;
+        }
+        return false;
+    };
+    return text_on(w.bottom) && !text_on(w.top);
+}
+
+}  // namespace
+
 CellArea Terminal::view_target(const Display::FrameInfo& frame) {
     CellArea cursor, window;
     if (frame.cursor_row >= 0)
         cursor = {frame.cursor_row, frame.cursor_col, frame.cursor_row, frame.cursor_col};
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (pc::powered() && pc::work_area(top, left, bottom, right))
+    if (pc::powered() && pc::work_area(top, left, bottom, right)) {
         window = {top - 1, left - 1, bottom - 1, right - 1};
-    return view_.target(cursor, window, written_since_last_frame(frame));
+        // A window taller than the view shows the border its title is on.
+        window.bottom_first = title_on_bottom(window);
+    }
+    const CellArea written = written_since_last_frame(frame, window);
+    const CellArea followed = view_.written();
+    const CellArea t = view_.target(cursor, window, written, followed_writing_gone());
+    if (!(view_.written() == followed)) {
+        // Newly followed: what its cells held before.
+        followed_area_ = view_.written();
+        followed_before_.clear();
+        const CellArea& f = followed_area_;
+        for (int r = f.top; !f.empty() && r <= f.bottom; ++r)
+            for (int c = f.left; c <= f.right; ++c) followed_before_.push_back(cell_at(r + 1, c + 1));
+        for (const auto& [at, was] : written_before_) {
+            const int r = at / frame.screen_cols, c = at % frame.screen_cols;
+            if (r >= f.top && r <= f.bottom && c >= f.left && c <= f.right)
+                followed_before_[static_cast<size_t>((r - f.top) * f.cols() + c - f.left)] = was;
+        }
+    }
+    return t;
 }
 
-CellArea Terminal::written_since_last_frame(const Display::FrameInfo& frame) {
+bool Terminal::followed_writing_gone() const {
+    const CellArea& f = view_.written();
+    if (f.empty() || !(f == followed_area_)) return false;
+    const bool mono = mono_screen();
+    bool empty = true, restored = true;
+    size_t i = 0;
+    for (int r = f.top; r <= f.bottom; ++r)
+        for (int c = f.left; c <= f.right; ++c, ++i) {
+            const uint16_t now = cell_at(r + 1, c + 1);
+            empty = empty && empty_cell(now, mono);
+            restored = restored && i < followed_before_.size() && followed_before_[i] == now;
+        }
+    return empty || restored;
+}
+
+CellArea Terminal::written_since_last_frame(const Display::FrameInfo& frame, const CellArea& window) {
+    written_before_.clear();
     const auto cells = static_cast<size_t>(frame.screen_rows * frame.screen_cols);
     if (shown_cells_.size() != cells || shown_cols_ != frame.screen_cols) {
         shown_cells_.assign(cells, 0);
@@ -362,13 +425,18 @@ CellArea Terminal::written_since_last_frame(const Display::FrameInfo& frame) {
             const uint16_t now = cell_at(r + 1, c + 1);
             uint16_t& was = shown_cells_[static_cast<size_t>(r * frame.screen_cols + c)];
             if (now == was) continue;
+            const uint16_t before = was;
             was = now;
             const int at = r * frame.screen_cols + c;
             if (at == pointer || at == left_by_pointer) continue;
-            // Only what the view does not show counts.
+            // Only what the view does not show counts, and only beside the
+            // top window: what that window shows is the window's own.
             if (r >= view_.top() && r < view_.top() + view_.rows() && c >= view_.left() &&
                 c < view_.left() + view_.cols())
                 continue;
+            if (r >= window.top && r <= window.bottom && c >= window.left && c <= window.right)
+                continue;
+            written_before_.emplace_back(at, before);
             a.top = std::min(a.top, r);
             a.bottom = std::max(a.bottom, r);
             a.left = std::min(a.left, c);
@@ -378,12 +446,67 @@ CellArea Terminal::written_since_last_frame(const Display::FrameInfo& frame) {
     return a.bottom < 0 ? CellArea{} : a;
 }
 
+bool Terminal::pointer_busy() {
+    if (buttons_down_ != 0) return true;
+    return any_button_ && now_ns() - last_button_ns_ < View::POINTER_HOLD_NS;
+}
+
+bool Terminal::overview_possible() const {
+    return running_ && !view_.whole() && !view_.too_small();
+}
+
+void Terminal::show_overview(bool on, int screen_row, int screen_col) {
+    if (on && !overview_possible()) return;
+    if (overview_ == on) return;
+    overview_ = on;
+    if (!on && screen_row >= 0) view_.look_at(screen_row, screen_col);
+    present();
+}
+
+Display::View Terminal::overview_view(const Display::FrameInfo& frame) {
+    const int width = frame.cell_width > 0 ? frame.cell_width : 1;
+    const int term_cols = frame.term_cols / width;
+    overview_layout_.resize(frame.screen_rows, frame.screen_cols, frame.term_rows, term_cols);
+    overview_layout_.build([](int r, int c) { return cell_at(r + 1, c + 1); }, blink_enabled());
+    Display::View v;
+    v.cols = overview_layout_.cols();
+    v.rows = overview_layout_.rows();
+    overview_cells_ = overview_layout_.cells();
+    // A line to spare below the picture says how to go back.
+    const int rows = std::min(frame.term_rows, frame.screen_rows);
+    if (rows > v.rows && v.cols > 0) {
+        char texts[2][120];
+        std::snprintf(texts[0], sizeof texts[0],
+                      "The whole screen, %d x %d. Any key goes back; a click goes back to that place.",
+                      frame.screen_cols, frame.screen_rows);
+        std::snprintf(texts[1], sizeof texts[1], "Whole screen: any key or a click goes back");
+        std::string text;
+        for (const char* t : texts)
+            if (static_cast<int>(std::strlen(t)) <= v.cols) {
+                text = t;
+                break;
+            }
+        overview_cells_.resize(static_cast<size_t>(rows * v.cols), 0x0720);
+        const int at = (rows - 1) * v.cols + (v.cols - static_cast<int>(text.size())) / 2;
+        for (size_t i = 0; i < text.size(); ++i)
+            overview_cells_[static_cast<size_t>(at) + i] =
+                static_cast<uint16_t>(0x7000 | static_cast<uint8_t>(text[i]));
+        v.rows = rows;
+    }
+    v.cells = overview_cells_.data();
+    return v;
+}
+
 Display::View Terminal::choose_view(const Display::FrameInfo& frame) {
     const int width = frame.cell_width > 0 ? frame.cell_width : 1;
+    cell_width_ = width;
     view_.resize(frame.screen_rows, frame.screen_cols, frame.term_rows, frame.term_cols / width);
     std::vector<Display::OverlayCell> marks;
     Display::View v;
-    if (view_.whole() || view_.too_small()) shown_cells_.clear();
+    if (view_.whole() || view_.too_small()) {
+        shown_cells_.clear();
+        overview_ = false;  // the whole screen fits again, or nothing does
+    }
     if (view_.whole()) {
         // The whole screen at the top left (the default view).
     } else if (view_.too_small()) {
@@ -391,27 +514,33 @@ Display::View Terminal::choose_view(const Display::FrameInfo& frame) {
         // display puts up its notice instead.
         v.rows = frame.screen_rows;
         v.cols = frame.screen_cols;
+    } else if (overview_) {
+        // The view keeps following meanwhile, for when the overview ends.
+        view_.follow(view_target(frame), now_ns(), pointer_busy());
+        v = overview_view(frame);
     } else {
-        view_.follow(view_target(frame), now_ns());
+        view_.follow(view_target(frame), now_ns(), pointer_busy());
         v.top = view_.top();
         v.left = view_.left();
         v.rows = view_.rows();
         v.cols = view_.cols();
-        // Arrows in black on grey (reverse on a monochrome screen) over the
-        // corner cells beyond which more of the screen lies.
+        // Arrows in black on grey (reverse on a monochrome screen) on the
+        // edge cells, beyond which more of the screen lies, that show nothing.
         static constexpr uint16_t MARK_ATTRIBUTE = 0x70 << 8;
-        const int corners[][2] = {
-            {0, v.cols - 1}, {v.rows - 1, v.cols - 1}, {v.rows - 1, 0}, {v.rows - 1, v.cols - 2}};
-        for (const auto& at : corners) {
+        const bool mono = mono_screen();
+        const std::vector<View::PlacedMark> placed = view_.marks([&](int r, int c) {
+            return shows_nothing(cell_at(v.top + r + 1, v.left + c + 1), mono);
+        });
+        for (const View::PlacedMark& m : placed) {
             uint16_t glyph = 0;
-            switch (view_.mark_at(at[0], at[1])) {
+            switch (m.mark) {
                 case View::Mark::UP: glyph = 0x1E; break;
                 case View::Mark::DOWN: glyph = 0x1F; break;
                 case View::Mark::LEFT: glyph = 0x11; break;
                 case View::Mark::RIGHT: glyph = 0x10; break;
                 case View::Mark::NONE: break;
             }
-            if (glyph != 0) marks.push_back({at[0], at[1], static_cast<uint16_t>(MARK_ATTRIBUTE | glyph)});
+            if (glyph != 0) marks.push_back({m.row, m.col, static_cast<uint16_t>(MARK_ATTRIBUTE | glyph)});
         }
     }
     if (marks != shown_marks_) {
@@ -437,10 +566,20 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
     for (const TermEvent& e : batch) {
         switch (e.kind) {
             case TermEvent::Kind::KEY: {
-                // Shift with an arrow moves the view: the PC's arrows give the
-                // same with Shift as without, so no program misses it.
+                // Any key ends the overview, and does nothing else.
+                if (overview_) {
+                    show_overview(false);
+                    break;
+                }
+                // Shift with an arrow moves the view, and Shift with Home
+                // shows the overview: the PC's grey arrows and Home give the
+                // same with Shift as without, so no program misses them.
                 const int quarter_rows = std::max(view_.rows() / 4, 1);
                 const int quarter_cols = std::max(view_.cols() / 4, 1);
+                if (e.mods == 1 && e.bios == 0x4700 && overview_possible()) {
+                    show_overview(true);
+                    break;
+                }
                 if (e.mods == 1) {
                     if (e.bios == 0x4800 && move_view(-quarter_rows, 0)) break;
                     if (e.bios == 0x5000 && move_view(quarter_rows, 0)) break;
@@ -458,9 +597,44 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
                 }
                 break;
             case TermEvent::Kind::MOUSE:
+                if (e.button >= 0) {
+                    last_button_ns_ = now_ns();
+                    any_button_ = true;
+                }
+                if (overview_ || (e.button >= 0 && !e.down && (swallow_release_ & (1u << e.button)))) {
+                    // On the overview a press goes back to the view of that
+                    // place; the program sees neither it nor its release,
+                    // nor the pointer moving over the overview.
+                    if (e.button >= 0 && e.down) {
+                        int row = 0, col = 0;
+                        overview_layout_.to_screen(e.row, e.col / cell_width_,
+                                                   row, col);
+                        swallow_release_ |= 1u << e.button;
+                        show_overview(false, row, col);
+                    } else if (e.button >= 0 && !e.down) {
+                        swallow_release_ &= ~(1u << e.button);
+                    }
+                    break;
+                }
                 if (pc::mouse_installed()) mouse_queue_.push_back(e);
                 break;
             case TermEvent::Kind::WHEEL:
+                // The wheel turned down with Alt or Ctrl shows the overview;
+                // turned up on the overview it goes back to the view of the
+                // place under the pointer.
+                if (overview_) {
+                    if (e.button == TermEvent::WHEEL_UP) {
+                        int row = 0, col = 0;
+                        overview_layout_.to_screen(e.row, e.col / cell_width_,
+                                                   row, col);
+                        show_overview(false, row, col);
+                    }
+                    break;
+                }
+                if ((e.mods & 6) && e.button == TermEvent::WHEEL_DOWN && overview_possible()) {
+                    show_overview(true);
+                    break;
+                }
                 // The wheel moves the view; with the whole screen shown it
                 // does nothing (it is no button and no pointer move).
                 switch (e.button) {

@@ -76,15 +76,31 @@ class Terminal : public pc::Host {
     // false when the whole screen is shown and there is nothing to move.
     bool move_view(int rows, int cols);
     // The view of each frame: the whole screen when the terminal has room,
-    // else the part the view shows, with its edge marks; one that does not
-    // fit when the terminal is too small (the display then shows its notice).
+    // else the part the view shows, with its edge marks, or the overview;
+    // one that does not fit when the terminal is too small (the display
+    // then shows its notice).
     Display::View choose_view(const Display::FrameInfo& frame);
+    // The overview's cells for this frame, its line of help below it where
+    // the terminal has a line to spare.
+    Display::View overview_view(const Display::FrameInfo& frame);
+    // Whether the overview can be shown: a view of part of the screen.
+    bool overview_possible() const;
+    // Shows the overview, or ends it (`screen_row` >= 0: with the view
+    // moved to show that screen cell).
+    void show_overview(bool on, int screen_row = -1, int screen_col = -1);
     // What the program works on: the text cursor when shown, else its top
     // window or what it wrote outside the view (see View::target).
     CellArea view_target(const Display::FrameInfo& frame);
-    // The area of the cells outside the view that changed since the last
-    // frame through it (empty the first time).
-    CellArea written_since_last_frame(const Display::FrameInfo& frame);
+    // The area of the cells outside the view and outside the top window
+    // that changed since the last frame through it (empty the first time);
+    // their earlier contents are kept in written_before_.
+    CellArea written_since_last_frame(const Display::FrameInfo& frame, const CellArea& window);
+    // Whether what the view follows outside it shows nothing again, or what
+    // it showed before it was written.
+    bool followed_writing_gone() const;
+    // Whether the user works with the mouse now: a button held, or one
+    // pressed or let go within View::POINTER_HOLD_NS.
+    bool pointer_busy();
     void attach_streams();
     // Reads what the terminal has sent, waiting up to `timeout_ns` (0: no
     // wait); true when something was read or a signal needs handling.
@@ -107,6 +123,18 @@ class Terminal : public pc::Host {
     View view_;
     std::vector<Display::OverlayCell> shown_marks_;
     std::vector<uint16_t> shown_cells_;  // the screen at the last frame through the view
+    // Cells outside the view changed in the last frame, with what they held.
+    std::vector<std::pair<int, uint16_t>> written_before_;
+    // What the followed writing's cells held before it was written.
+    CellArea followed_area_;
+    std::vector<uint16_t> followed_before_;
+    bool overview_ = false;
+    int cell_width_ = 1;  // terminal columns per screen cell at the last frame
+    Overview overview_layout_;
+    std::vector<uint16_t> overview_cells_;
+    unsigned swallow_release_ = 0;    // buttons whose release ends a click on the overview
+    uint64_t last_button_ns_ = 0;     // the last press or release reported
+    bool any_button_ = false;         // one has been reported at all
     int shown_cols_ = 0;
     int pointer_cell_ = -1;  // the mouse pointer's cell at the last frame (index), -1 none
     KeyDecoder decoder_;

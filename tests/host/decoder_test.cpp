@@ -15,6 +15,11 @@ namespace {
 
 constexpr uint64_t MS = 1'000'000;
 
+TermEvent with_mods(TermEvent e, uint8_t mods) {
+    e.mods = mods;
+    return e;
+}
+
 std::string show(const std::vector<TermEvent>& events) {
     std::string s;
     for (const TermEvent& e : events) s += (s.empty() ? "" : ", ") + describe(e);
@@ -284,8 +289,11 @@ TEST(KeyDecoder, MouseReports) {
         {"SGR wheel left", "\x1b[<66;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_LEFT)}},
         {"SGR wheel right", "\x1b[<67;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_RIGHT)}},
         {"SGR Shift-wheel goes sideways", "\x1b[<69;3;4M",
-         {TermEvent::wheel(3, 2, TermEvent::WHEEL_RIGHT)}},
-        {"SGR wheel with Ctrl", "\x1b[<80;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_UP)}},
+         {with_mods(TermEvent::wheel(3, 2, TermEvent::WHEEL_RIGHT), 1)}},
+        {"SGR wheel with Ctrl", "\x1b[<80;3;4M",
+         {with_mods(TermEvent::wheel(3, 2, TermEvent::WHEEL_UP), 4)}},
+        {"SGR wheel with Alt", "\x1b[<73;3;4M",
+         {with_mods(TermEvent::wheel(3, 2, TermEvent::WHEEL_DOWN), 2)}},
         {"SGR wheel release means nothing", "\x1b[<65;3;4m", {}},
         {"SGR wheel while dragging", "\x1b[<97;3;4M", {TermEvent::wheel(3, 2, TermEvent::WHEEL_DOWN)}},
         {"X10 wheel down", "\x1b[M\x61\x2a\x25", {TermEvent::wheel(4, 9, TermEvent::WHEEL_DOWN)}},

@@ -30,8 +30,7 @@ TEST(View, ATerminalWithRoomShowsTheWholeScreenAndNeverMoves) {
     v.follow(cell(24, 79), 0);
     v.scroll(5, 5);
     EXPECT_EQ(origin(v), "0,0");
-    for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c) ASSERT_EQ(v.mark_at(r, c), View::Mark::NONE) << r << "," << c;
+    EXPECT_TRUE(v.marks([](int, int) { return true; }).empty());
 }
 
 TEST(View, FollowsWhatLeavesItCentredAndKeptOnTheScreen) {
@@ -171,6 +170,147 @@ TEST(View, TargetIsTheCursorTheWindowOrWhatWasWrittenOutOfView) {
     EXPECT_EQ(whole.target({}, bar, bottom_line), bar);
 }
 
+// What was written outside the view is followed until it goes again (its
+// cells blank, or what they were); then the window is, whole when it fits.
+TEST(View, WrittenOutsideIsFollowedUntilItGoes) {
+    View v;
+    v.resize(25, 80, 24, 80);
+    const CellArea bar = area(0, 0, 2, 79), bottom_line = area(24, 0, 24, 79);
+    v.follow(v.target({}, bar, {}), 0);
+    v.follow(v.target({}, bar, bottom_line), LATER);
+    EXPECT_EQ(origin(v), "1,0") << "the bottom line shown";
+    v.follow(v.target({}, bar, {}), 2 * LATER);
+    EXPECT_EQ(origin(v), "1,0") << "still there";
+    const CellArea t = v.target({}, bar, {}, true);
+    EXPECT_EQ(t, bar) << "gone: the window again";
+    EXPECT_TRUE(v.written().empty());
+    v.follow(t, 3 * LATER);
+    EXPECT_EQ(origin(v), "0,0") << "the window whole again";
+}
+
+// A window taller than the view: its top, or its bottom rows when it asks
+// for them (its title on the bottom border).
+TEST(View, ATallWindowShowsTheEdgeItAsksFor) {
+    struct Case {
+        const char* name;
+        CellArea window;
+        bool bottom_first;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"one row taller, title on top", area(0, 17, 24, 58), false, "0,0"},
+        {"one row taller, title on the bottom", area(0, 17, 24, 58), true, "1,0"},
+        {"much taller, title on the bottom", area(3, 0, 49, 79), true, "26,0"},
+        {"fits: centred either way", area(30, 0, 40, 79), true, "24,0"},
+    };
+    for (const Case& c : cases) {
+        View v;
+        v.resize(c.window.bottom >= 25 ? 50 : 25, 80, 24, 80);
+        CellArea w = c.window;
+        w.bottom_first = c.bottom_first;
+        v.scroll(0, 0);
+        v.follow(w, 0);
+        EXPECT_EQ(origin(v), c.want) << c.name;
+    }
+}
+
+// While the user works with the mouse the view stays under the pointer
+// unless what it follows leaves it entirely; a target left partly shown
+// stays so once the pointer rests.
+TEST(View, AViewInUseByThePointerStaysUnlessTheTargetLeavesIt) {
+    View v;
+    v.resize(50, 80, 24, 80);
+    v.follow(area(0, 18, 6, 60), 0);
+    // A click on view row 19 moved a 7-row window's corner there.
+    const CellArea moved = area(19, 18, 25, 60);
+    v.follow(moved, LATER, true);
+    EXPECT_EQ(origin(v), "0,0") << "the window stays where the user clicked";
+    v.follow(moved, 2 * LATER, false);
+    EXPECT_EQ(origin(v), "0,0") << "and stays so once the pointer rests";
+    v.follow(area(30, 18, 36, 60), 3 * LATER, true);
+    EXPECT_EQ(origin(v), "22,0") << "out of view entirely: followed all the same";
+    v.follow(area(40, 18, 46, 60), 4 * LATER, false);
+    EXPECT_EQ(origin(v), "26,0") << "no pointer in use: followed as before";
+
+    v.look_at(10, 40);
+    EXPECT_EQ(origin(v), "0,0") << "centred on a cell, kept on the screen";
+    v.look_at(30, 40);
+    EXPECT_EQ(origin(v), "18,0");
+}
+
+// The overview's lines: two screen rows each where they fit, else two or
+// three spread evenly; its columns one each while the terminal is as wide.
+TEST(Overview, LinesCoverEveryScreenRow) {
+    struct Case {
+        int screen_rows, term_rows, term_cols;
+        int rows, cols;
+        std::vector<std::pair<int, int>> spans;  // the rows of lines 0, 1, ... and the last
+    };
+    const Case cases[] = {
+        {50, 25, 80, 25, 80, {{0, 2}, {2, 4}, {48, 50}}},
+        {50, 24, 80, 24, 80, {{0, 2}, {2, 4}, {47, 50}}},
+        {43, 24, 80, 22, 80, {{0, 2}, {2, 4}, {42, 43}}},
+        {25, 24, 60, 13, 60, {{0, 2}, {2, 4}, {24, 25}}},
+    };
+    for (const Case& c : cases) {
+        Overview o;
+        o.resize(c.screen_rows, 80, c.term_rows, c.term_cols);
+        EXPECT_EQ(o.rows(), c.rows) << c.screen_rows << " in " << c.term_rows;
+        EXPECT_EQ(o.cols(), c.cols) << c.screen_rows << " in " << c.term_rows;
+        int first = 0, end = 0;
+        for (size_t i = 0; i + 1 < c.spans.size(); ++i) {
+            o.rows_of(static_cast<int>(i), first, end);
+            EXPECT_EQ(first * 100 + end, c.spans[i].first * 100 + c.spans[i].second) << i;
+        }
+        o.rows_of(o.rows() - 1, first, end);
+        EXPECT_EQ(first * 100 + end, c.spans.back().first * 100 + c.spans.back().second);
+        int covered = 0;
+        for (int r = 0; r < o.rows(); ++r) {
+            o.rows_of(r, first, end);
+            EXPECT_EQ(first, covered) << "line " << r << " follows the one above";
+            EXPECT_GE(end - first, 1);
+            EXPECT_LE(end - first, 3);
+            covered = end;
+        }
+        EXPECT_EQ(covered, c.screen_rows);
+    }
+    Overview o;
+    o.resize(50, 80, 24, 80);
+    int row = 0, col = 0;
+    o.to_screen(10, 5, row, col);
+    EXPECT_EQ(row * 100 + col, 21 * 100 + 5) << "the middle of rows 20 to 22";
+    o.to_screen(99, 99, row, col);
+    EXPECT_EQ(row * 100 + col, 48 * 100 + 79) << "clamped";
+}
+
+TEST(Overview, ACellShowsTextWhereThereIsSomeElseBothRowsColours) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> covered;
+        int rows;
+        bool blink;
+        uint16_t want;
+    };
+    const Case cases[] = {
+        {"two blank rows: upper half over lower", {0x1720, 0x4720}, 2, true, 0x41DF},
+        {"one colour", {0x2720, 0x2700}, 2, true, 0x2220},
+        {"text above a blank row", {0x1E41, 0x4720}, 2, true, 0x1E41},
+        {"text below a frame line: the text", {0x1FCD, 0x1E41}, 2, true, 0x1E41},
+        {"a frame line over a blank", {0x1FCD, 0x1720}, 2, true, 0x1FCD},
+        {"two texts: the upper", {0x1E41, 0x1E42}, 2, true, 0x1E41},
+        {"hidden text is blank", {0x1111, 0x4720}, 2, true, 0x41DF},
+        {"a full block is its colour", {0x0CDB, 0x1720}, 2, false, 0x1CDF},
+        {"bright below while blinking: in the foreground", {0x1720, 0x0CDB}, 2, true, 0x1CDC},
+        {"bright backgrounds without blink", {0x1720, 0xC720}, 2, false, 0xC1DF},
+        {"the screen's last row alone: black below", {0x3720}, 1, true, 0x03DF},
+        {"three rows: the first and last colours", {0x1720, 0x2720, 0x4720}, 3, true, 0x41DF},
+    };
+    for (const Case& c : cases) {
+        const uint16_t got = Overview::compose(c.covered.data(), c.rows, 1, c.blink);
+        EXPECT_EQ(got, c.want) << c.name << ": " << std::hex << got;
+    }
+}
+
 TEST(View, ViewCellsMapToScreenCells) {
     View v;
     v.resize(50, 80, 24, 60);
@@ -191,35 +331,52 @@ TEST(View, ViewCellsMapToScreenCells) {
     EXPECT_TRUE(w.to_screen(3, 79, row, col));
 }
 
-TEST(View, MarksSayWhereMoreOfTheScreenLies) {
-    using M = View::Mark;
+std::string marks_text(const std::vector<View::PlacedMark>& marks) {
+    static const char* const names[] = {"none", "up", "down", "left", "right"};
+    std::string s;
+    for (const View::PlacedMark& m : marks)
+        s += std::string(names[static_cast<int>(m.mark)]) + "@" + std::to_string(m.row) + "," +
+             std::to_string(m.col) + " ";
+    return s;
+}
+
+// Marks on the edges beyond which more of the screen lies, each on the cell
+// nearest its corner that shows nothing: never over what the program drew.
+TEST(View, MarksSayWhereMoreOfTheScreenLiesOnCellsThatShowNothing) {
     struct Case {
         const char* name;
         int down, right;  // the view scrolled by hand from 0,0
-        // The corners' marks: top-right, bottom-right, bottom-left, the
-        // cell left of bottom-right.
-        M top_right, bottom_right, bottom_left, beside_bottom_right;
+        std::vector<std::pair<int, int>> drawn;  // view cells that show something
+        const char* want;
     };
     // A 50 x 80 screen in 24 x 60.
     const Case cases[] = {
-        {"top-left", 0, 0, M::NONE, M::DOWN, M::NONE, M::RIGHT},
-        {"middle", 10, 10, M::UP, M::DOWN, M::LEFT, M::RIGHT},
-        {"bottom-right", 26, 20, M::UP, M::NONE, M::LEFT, M::NONE},
-        {"bottom-left", 26, 0, M::UP, M::RIGHT, M::NONE, M::NONE},
+        {"top-left, all blank", 0, 0, {}, "down@23,59 right@22,59 "},
+        {"middle, all blank", 10, 10, {}, "up@0,59 down@23,59 left@23,0 right@22,59 "},
+        {"bottom-right", 26, 20, {}, "up@0,59 left@23,0 "},
+        {"bottom-left", 26, 0, {}, "up@0,59 right@23,59 "},
+        // A bar's page arrow in the top-right corner, a window's corner in
+        // the bottom-right one: the marks step aside.
+        {"corners drawn on", 10, 10, {{0, 59}, {23, 59}, {23, 58}, {22, 59}, {23, 0}},
+         "up@0,58 down@23,57 left@22,0 right@21,59 "},
     };
     for (const Case& c : cases) {
         View v;
         v.resize(50, 80, 24, 60);
         v.scroll(c.down, c.right);
-        EXPECT_EQ(v.mark_at(0, 59), c.top_right) << c.name;
-        EXPECT_EQ(v.mark_at(23, 59), c.bottom_right) << c.name;
-        EXPECT_EQ(v.mark_at(23, 0), c.bottom_left) << c.name;
-        EXPECT_EQ(v.mark_at(23, 58), c.beside_bottom_right) << c.name;
-        int marks = 0;
-        for (int r = 0; r < 24; ++r)
-            for (int col = 0; col < 60; ++col) marks += v.mark_at(r, col) != M::NONE;
-        EXPECT_LE(marks, 4) << c.name << ": only corner cells are marked";
+        const auto marks = v.marks([&](int r, int col) {
+            for (const auto& [dr, dc] : c.drawn)
+                if (dr == r && dc == col) return false;
+            return true;
+        });
+        EXPECT_EQ(marks_text(marks), c.want) << c.name;
     }
+    // An edge with nothing blank on it carries no mark.
+    View v;
+    v.resize(50, 80, 24, 60);
+    v.scroll(10, 10);
+    EXPECT_EQ(marks_text(v.marks([](int r, int) { return r != 0; })),
+              "down@23,59 left@23,0 right@22,59 ");
 }
 
 TEST(View, TooSmallBelowTheLimitOrWithNoTextScreen) {

@@ -17,6 +17,7 @@
 #include "host/headless.h"
 #include "host/screen.h"
 #include "host/terminal/glyphs.h"
+#include "host/terminal/view.h"
 #include "tests/terminal/key_table.h"
 #include "tests/terminal/pattern.h"
 #include "tests/terminal/shell_checks.h"
@@ -660,6 +661,26 @@ std::string view_differences(const TmuxSession& t, int screen_rows, int top, int
 constexpr char32_t UP_MARK = U'\u25B2', DOWN_MARK = U'\u25BC', LEFT_MARK = U'\u25C4',
                    RIGHT_MARK = U'\u25BA';
 
+// Where the marks of a view of the pattern screen at (top, left) go: each on
+// the cell nearest its corner, along its edge, that shows nothing (the
+// pattern's blanks and its text in the colour of its background).
+std::vector<std::pair<int, char32_t>> pattern_marks(int top, int left, int rows, int cols,
+                                                    const std::vector<char32_t>& which) {
+    std::vector<std::pair<int, char32_t>> out;
+    auto blank = [&](int r, int c) {
+        for (const auto& [at, glyph] : out)
+            if (at == r * cols + c) return false;
+        return host::shows_nothing(pattern_cell((top + r) * 80 + left + c), false);
+    };
+    for (char32_t mark : which) {
+        const bool row_edge = mark == UP_MARK || mark == DOWN_MARK;
+        int r = mark == UP_MARK ? 0 : rows - 1, c = mark == LEFT_MARK ? 0 : cols - 1;
+        while (r >= 0 && c >= 0 && !blank(r, c)) (row_edge ? c : r) -= 1;
+        if (r >= 0 && c >= 0) out.emplace_back(r * cols + c, mark);
+    }
+    return out;
+}
+
 // A 50-row screen in 80 x 24 and in 60 x 25: the part that fits, marks where
 // there is more; the wheel and Shift with an arrow move it, kept on the screen.
 TEST_F(TerminalHost, ASmallerTerminalShowsAViewThatTheWheelAndShiftArrowsMove) {
@@ -667,27 +688,27 @@ TEST_F(TerminalHost, ASmallerTerminalShowsAViewThatTheWheelAndShiftArrowsMove) {
     std::string diff;
     // Nothing in particular to follow: the top of the screen.
     EXPECT_TRUE(eventually(
-        [&] { return (diff = view_differences(t, 50, 0, 0, 24, 80, {{23 * 80 + 79, DOWN_MARK}})).empty(); },
+        [&] { return (diff = view_differences(t, 50, 0, 0, 24, 80, pattern_marks(0, 0, 24, 80, {DOWN_MARK}))).empty(); },
         5))
         << diff << t.text();
     t.send_bytes("\x1b[<65;10;10M");  // the wheel turned down: three rows
     EXPECT_TRUE(eventually(
         [&] {
             return (diff = view_differences(t, 50, 3, 0, 24, 80,
-                                            {{79, UP_MARK}, {23 * 80 + 79, DOWN_MARK}}))
+                                            pattern_marks(3, 0, 24, 80, {UP_MARK, DOWN_MARK})))
                 .empty();
         },
         3))
         << diff;
     for (int i = 0; i < 12; ++i) t.send_keys("S-Down");  // a quarter of the view each: to the end
     EXPECT_TRUE(eventually(
-        [&] { return (diff = view_differences(t, 50, 26, 0, 24, 80, {{79, UP_MARK}})).empty(); }, 3))
+        [&] { return (diff = view_differences(t, 50, 26, 0, 24, 80, pattern_marks(26, 0, 24, 80, {UP_MARK}))).empty(); }, 3))
         << diff;
     t.send_bytes("\x1b[<64;10;10M\x1b[<64;10;10M");  // up six rows
     EXPECT_TRUE(eventually(
         [&] {
             return (diff = view_differences(t, 50, 20, 0, 24, 80,
-                                            {{79, UP_MARK}, {23 * 80 + 79, DOWN_MARK}}))
+                                            pattern_marks(20, 0, 24, 80, {UP_MARK, DOWN_MARK})))
                 .empty();
         },
         3))
@@ -699,7 +720,7 @@ TEST_F(TerminalHost, ASmallerTerminalShowsAViewThatTheWheelAndShiftArrowsMove) {
         [&] {
             return (diff = view_differences(
                         t, 50, 20, 0, 25, 60,
-                        {{59, UP_MARK}, {24 * 60 + 59, DOWN_MARK}, {24 * 60 + 58, RIGHT_MARK}}))
+                        pattern_marks(20, 0, 25, 60, {UP_MARK, DOWN_MARK, RIGHT_MARK})))
                 .empty();
         },
         3))
@@ -709,7 +730,7 @@ TEST_F(TerminalHost, ASmallerTerminalShowsAViewThatTheWheelAndShiftArrowsMove) {
     EXPECT_TRUE(eventually(
         [&] {
             return (diff = view_differences(t, 50, 20, 20, 25, 60,
-                                            {{59, UP_MARK}, {24 * 60 + 59, DOWN_MARK}, {24 * 60, LEFT_MARK}}))
+                                            pattern_marks(20, 20, 25, 60, {UP_MARK, DOWN_MARK, LEFT_MARK})))
                 .empty();
         },
         3))
@@ -717,6 +738,100 @@ TEST_F(TerminalHost, ASmallerTerminalShowsAViewThatTheWheelAndShiftArrowsMove) {
     t.send_keys("x");
     expect_terminal_restored(t, "after the view");
     EXPECT_EQ(trimmed(t.file("status")), "0");
+}
+
+// The overview of a tall screen, by its cells: the probe's bands of colour
+// (row r in colour 1 + r % 7), "HELLO" on row 10 and a double line on row 30,
+// two screen rows a terminal row (the upper-half block in the upper row's
+// colour over the lower's) where that fits, else two or three spread evenly;
+// a line of help where a row is left over. Shift-Home shows it; a key goes
+// back without reaching the program; a click goes back to the place clicked;
+// Alt with the wheel turned down shows it too.
+TEST_F(TerminalHost, TheOverviewShowsATallScreenWholeByItsCells) {
+    struct Case {
+        const char* name;
+        int rows;
+        const char* adapter;
+        int screen_rows;
+        int hello_line, double_line;
+        bool help;  // a line of help under the picture
+    };
+    const Case cases[] = {
+        {"50 rows in 80 x 25", 25, "vga", 50, 5, 15, false},
+        {"50 rows in 80 x 24", 24, "vga", 50, 5, 14, false},
+        {"43 rows in 80 x 24", 24, "ega", 43, 5, 15, true},
+        {"43 rows in 80 x 25", 25, "ega", 43, 5, 15, true},
+    };
+    auto band = [](int row) { return 1 + row % 7; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession t(80, c.rows, script("VYX_ADAPTER=" + std::string(c.adapter) + " " + PROBE +
+                                         " bands keys.log"));
+        ASSERT_TRUE(eventually([&] { return t.file("keys.log") == "ready\n"; })) << t.text();
+        ASSERT_TRUE(eventually([&] { return t.text().find("R00") != std::string::npos; }, 3));
+        t.send_keys("S-Home");
+        const int lines = c.screen_rows <= 2 * c.rows ? (c.screen_rows + 1) / 2 : c.rows;
+        auto first_row = [&](int line) {
+            return c.screen_rows <= 2 * c.rows ? 2 * line : line * c.screen_rows / lines;
+        };
+        std::string diff;
+        auto overview_differs = [&] {
+            Pane pane = t.cells();
+            diff.clear();
+            for (int line = 0; line < lines; ++line) {
+                const int a = first_row(line), b = std::min(first_row(line + 1), c.screen_rows);
+                for (int col = 0; col < 60; col += 7) {
+                    uint16_t want = static_cast<uint16_t>((band(b - 1) << 4 | band(a)) << 8 | 0xDF);
+                    if (line == c.hello_line && col >= 10 && col < 15)
+                        want = static_cast<uint16_t>(0x1E00 | "HELLO"[col - 10]);
+                    if (line == c.double_line) want = 0x4FCD;
+                    if (line == lines - 1 && b - a == 1) want = static_cast<uint16_t>(band(a) << 8 | 0xDF);
+                    const std::string d =
+                        line < static_cast<int>(pane.size()) && col < static_cast<int>(pane[line].size())
+                            ? compare(pane[line][col], colour_look(want, true, Palette::INDEXED))
+                            : " missing";
+                    if (!d.empty() && diff.size() < 600)
+                        diff += "line " + std::to_string(line) + " col " + std::to_string(col) + ":" + d + "\n";
+                }
+                // The rows' labels, two or three to a line: the upper one's text shows.
+                char label[16];
+                std::snprintf(label, sizeof label, "R%02d", a % 100);
+                if (line < static_cast<int>(pane.size()) && pane[line].size() > 72 &&
+                    (pane[line][70].glyph != U'R' || pane[line][71].glyph != static_cast<char32_t>(label[1]) ||
+                     pane[line][72].glyph != static_cast<char32_t>(label[2])) && diff.size() < 600)
+                    diff += "line " + std::to_string(line) + ": not labelled " + label + "\n";
+            }
+            const std::string text = t.text();
+            const bool help_shown = text.find("any key") != std::string::npos ||
+                                    text.find("Any key") != std::string::npos;
+            if (help_shown != c.help) diff += c.help ? "no line of help\n" : "a line of help\n";
+            return !diff.empty();
+        };
+        EXPECT_TRUE(eventually([&] { return !overview_differs(); }, 3)) << diff << t.text();
+
+        // A key goes back, and is the program's no more than Shift-Home was.
+        t.send_keys("a");
+        EXPECT_TRUE(eventually([&] { return t.text().find("HELLO") != std::string::npos &&
+                                            t.text().find("R01") != std::string::npos; }, 3))
+            << t.text();
+        // Alt with the wheel turned down, then a click on the overview line
+        // that shows rows 20 and 21: the view centred there.
+        t.send_bytes("\x1b[<73;10;10M");
+        ASSERT_TRUE(eventually([&] { return !overview_differs(); }, 3)) << diff << t.text();
+        int line = 0;
+        while (first_row(line + 1) <= 20) ++line;
+        t.send_bytes("\x1b[<0;5;" + std::to_string(line + 1) + "M\x1b[<0;5;" + std::to_string(line + 1) + "m");
+        const int middle = first_row(line) + (std::min(first_row(line + 1), c.screen_rows) - first_row(line)) / 2;
+        char top_label[16];
+        std::snprintf(top_label, sizeof top_label, "R%02d", (middle - c.rows / 2) % 100);
+        EXPECT_TRUE(eventually([&] {
+            const std::string text = t.text();
+            return text.compare(text.find('R'), 3, top_label) == 0;
+        }, 3)) << "wanted " << top_label << " on the first line:\n" << t.text();
+        t.send_keys("q");
+        ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << t.text();
+        EXPECT_EQ(t.file("keys.log"), "ready\n1071\n") << "only q reached the program";
+    }
 }
 
 // The wheel is never a pointer move or a button: with the whole screen

@@ -6,6 +6,10 @@
 //   terminal_probe screen40         the test pattern in 40 x 25
 //   terminal_probe font8x8          the test pattern with the 8x8 font: 80 x 50 on the
 //                                   VGA, 80 x 43 on the EGA
+//   terminal_probe bands LOG        the 8x8 font's rows in bands of colour (row r in colour
+//                                   1 + r % 7), "HELLO" on row 10, a double line across
+//                                   row 30, "Rnn" at column 71 of each row; logs keys
+//                                   until q
 //   terminal_probe mda              monochrome attributes in mode 7; a key ends it
 //   terminal_probe keys LOG N [T]   logs N keystrokes (BIOS words in hex); with T, first
 //                                   logs "waiting" and reads no key for T timer ticks
@@ -125,6 +129,28 @@ int run(int argc, char** argv) {
         cursor_to(5, 10);
         read_key();
         return 0;
+    }
+    if (mode == "bands") {
+        int10(0x1112);             // 50 rows on the VGA, 43 on the EGA
+        int10(0x0100, 0, 0x2000);  // no cursor: nothing to follow
+        for (int r = 0; r < rows(); ++r) {
+            const auto attr = static_cast<uint16_t>((1 + r % 7) << 12 | 0x0F00);
+            for (int c = 0; c < columns(); ++c) pc::pokew(cell(r * columns() + c), attr | ' ');
+            char label[16];
+            std::snprintf(label, sizeof label, "R%02d", r % 100);
+            for (int i = 0; label[i] != 0; ++i)
+                pc::pokew(cell(r * columns() + 70 + i), static_cast<uint16_t>(attr | label[i]));
+        }
+        for (int i = 0; i < 5; ++i) pc::pokew(cell(10 * columns() + 10 + i), static_cast<uint16_t>(0x1E00 | "HELLO"[i]));
+        for (int c = 0; c < 60; ++c) pc::pokew(cell(30 * columns() + c), 0x4FCD);
+        log_line("ready");
+        for (;;) {
+            const uint16_t k = read_key();
+            char word[8];
+            std::snprintf(word, sizeof word, "%04X", k);
+            log_line(word);
+            if ((k & 0xFF) == 'q') return 0;
+        }
     }
     if (mode == "mda") {
         int10(0x0007);  // the monochrome mode, on any adapter that has it
