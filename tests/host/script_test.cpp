@@ -12,6 +12,7 @@
 #include "input/mouse.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
+#include "tests/support/screen.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "vyx/testing.h"
@@ -132,7 +133,7 @@ TEST(Script, DrivesASmallProgramThroughItsIdlePoints) {
     s->on_idle([&](host::Headless& h) {
         // The idle point after the left click was handled: the pointer is
         // shown over the star it drew.
-        if (h.idle_points() == 5) marked = pc::peekw({0xB800, (9 * 80 + 19) * 2});
+        if (h.idle_points() == 5) marked = testing::cell_at(10, 20);
     });
     std::vector<int> keys = run_tiny_program();
 
@@ -143,8 +144,8 @@ TEST(Script, DrivesASmallProgramThroughItsIdlePoints) {
     EXPECT_EQ(rows[0].substr(0, 26), "Tiny: type, click, q quits");
     EXPECT_EQ(rows[2].substr(0, 11), "last key: i");
     EXPECT_EQ(rows[9], std::string(19, ' ') + "*") << "rows are shown without trailing blanks";
-    EXPECT_EQ(pc::peekw({0xB800, (11 * 80 + 39) * 2}) & 0xFF, ' ') << "the right button draws nothing";
-    EXPECT_EQ(pc::peekw({0xB800, (9 * 80 + 19) * 2}), 0x0E2A) << "the pointer is hidden again";
+    EXPECT_EQ(testing::char_at(12, 40), ' ') << "the right button draws nothing";
+    EXPECT_EQ(testing::cell_at(10, 20), 0x0E2A) << "the pointer is hidden again";
     EXPECT_TRUE(s->script_done());
 }
 

@@ -8,6 +8,7 @@
 #include "pc/devices.h"
 #include "pc/machine.h"
 #include "pc/regs.h"
+#include "tests/support/screen.h"
 #include "vyx/testing.h"
 
 namespace vyx {
@@ -212,9 +213,9 @@ TEST(MouseLayer, TextCursorMasksReachTheDriver) {
     mouse_goto(1, 1);
     mouse_text_cursor(0, 0xFFFF, 0x7000);
     mouse_show();
-    EXPECT_EQ(pc::peekw({0xB800, 0}), 0x7741);
+    EXPECT_EQ(testing::cell_at(1, 1), 0x7741);
     mouse_hide();
-    EXPECT_EQ(pc::peekw({0xB800, 0}), 0x0741);
+    EXPECT_EQ(testing::cell_at(1, 1), 0x0741);
 }
 
 }  // namespace
