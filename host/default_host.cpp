@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -48,6 +49,27 @@ class ProgramHeadless : public host::Headless {
                          "vyx: no terminal, and the program waits for input (%s); ending it\n",
                          host::describe_waiting(waiting).c_str());
             program_exit(1);
+        }
+        if (own_loop_waits_for_nothing(waiting)) {
+            // The program's own loop polls for input that cannot come; it may
+            // be watching the real clock (the C library's time), so the wait
+            // is real time, up to the next tick (none while input is ahead
+            // that the loop will take), and it ends after a while with
+            // nothing new.
+            if (now_ns() - quiet_since_ns() >= OWN_LOOP_PATIENCE_NS) {
+                std::fprintf(stderr,
+                             "vyx: no terminal, and the program has polled for input (%s) for %llu s "
+                             "with nothing new; ending it\n",
+                             host::describe_waiting(waiting).c_str(),
+                             static_cast<unsigned long long>(OWN_LOOP_PATIENCE_NS / NS_PER_SECOND));
+                program_exit(1);
+            }
+            uint64_t now = now_ns();
+            if (!(waiting & WAIT_INPUT_AHEAD) && deadline_ns > now) {
+                timespec pause{static_cast<time_t>((deadline_ns - now) / NS_PER_SECOND),
+                               static_cast<long>((deadline_ns - now) % NS_PER_SECOND)};
+                nanosleep(&pause, nullptr);
+            }
         }
         host::Headless::idle(deadline_ns, waiting);
     }

@@ -33,7 +33,21 @@ void Headless::idle(uint64_t deadline_ns, unsigned waiting) {
                               std::to_string(now_ / 1'000'000) + " ms; the screen:\n" +
                               screen_text());
     }
+    // The program's own loop polls for input that no script will give: it
+    // has the patience's worth of virtual time to do something else (its
+    // loop may end by the clock), then it is taken for a wait.
+    if (own_loop_waits_for_nothing(waiting) && now_ - pc::quiet_since_ns() >= pc::OWN_LOOP_PATIENCE_NS) {
+        throw ScriptExhausted("the script is used up while the program's own loop has polled " +
+                              describe_waiting(waiting) + " for " +
+                              std::to_string(pc::OWN_LOOP_PATIENCE_NS / pc::NS_PER_SECOND) +
+                              " s with nothing new, at virtual time " + std::to_string(now_ / 1'000'000) +
+                              " ms; the screen:\n" + screen_text());
+    }
     now_ = std::max(now_, deadline_ns);
+}
+
+bool Headless::own_loop_waits_for_nothing(unsigned waiting) const {
+    return steps_.empty() && (waiting & pc::WAIT_CAPPED);
 }
 
 std::string describe_waiting(unsigned waiting) {

@@ -32,6 +32,10 @@ class Headless : public pc::Host {
     // Moves the virtual clock on.
     void advance(uint64_t ns) { now_ += ns; }
     uint64_t idle_points() const { return idle_points_; }
+    // An idle point at which the program's own loop polls with nothing to
+    // give it: no step left, nothing polled that changes by itself
+    // (pc::WAIT_CAPPED). Input may be ahead that the loop does not take.
+    bool own_loop_waits_for_nothing(unsigned waiting) const;
 
     // ------------------------------------------------------------ script
     // A step runs at the next idle point (AT_IDLE) or when the virtual clock

@@ -88,6 +88,7 @@ int keyhit() {
 }
 
 int getkey() {
+    pc::LibraryWait wait;
     for (;;) {
         switch (keyhit()) {
             case SOURCE_STDIN: return stdin_key();
@@ -105,12 +106,14 @@ int flushkeys() {
     // input is not type-ahead: every byte of it is meant to be read, and
     // draining it here would lose the rest of the file at the first timed
     // wait, so it is left for the reads that follow.
+    pc::LibraryWait wait;
     int source;
     while ((source = keyhit()) != SOURCE_NONE && source != SOURCE_STDIN) getkey();
     return 0;
 }
 
 int waitkey(int n) {
+    pc::LibraryWait wait;
     int result = KEY_NONE;
     // The wait is timed by the tick count. Reading it before the first look
     // at the input tells the PC that this wait has a time limit, so an idle

@@ -62,6 +62,8 @@ void stdin_redirect(std::string bytes);
 // sets the end-of-file indicator; nothing is read past the end.
 int stdin_getc();
 bool stdin_eof();
+// Standard input is redirected and not at its end: bytes may still be read.
+bool stdin_bytes_ahead();
 
 // ---------------------------------------------------------------- standard output
 

@@ -136,4 +136,6 @@ int stdin_getc() {
 
 bool stdin_eof() { return in.eof; }
 
+bool stdin_bytes_ahead() { return static_cast<bool>(in.source) && !in.eof; }
+
 }  // namespace vyx::pc

@@ -83,6 +83,8 @@ void skip_enhanced_only() {
 
 // Waits for a keystroke: the program polls the keyboard until one arrives.
 uint16_t wait_for_key(bool enhanced) {
+    // A wait of the BIOS itself: nothing else runs until a key comes.
+    LibraryWait wait;
     for (;;) {
         if (!enhanced) skip_enhanced_only();
         if (!ring_empty()) return ring_remove();

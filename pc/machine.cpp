@@ -78,6 +78,8 @@ void power_on(Host& host, const Config& config) {
     m.active = false;
     m.idle_run = 0;
     m.idle_kinds = 0;
+    m.progressed = true;
+    m.quiet_since_ns = 0;
     m.next_event.fill(nullptr);
     m.tick_read_hook = nullptr;
     m.exit_routines.clear();
@@ -210,25 +212,63 @@ uint64_t time_of_day_ns() {
 
 namespace {
 
+unsigned library_waits = 0;
+
+// Input the program has not taken yet, which it can take at its next look.
+bool input_ahead() { return stdin_bytes_ahead() || keys_waiting() > 0; }
+
+// The idle rule. A run of polls with no new answer and nothing else between
+// them is the program idling, and the host may wait instead of letting it
+// spin. How long depends on who polls:
+//   - inside a wait of the library (getkey, waitkey, the delays) only the
+//     library runs between polls: the wait lasts until a polled answer
+//     changes by itself (the next tick, say) or input comes; for getkey that
+//     may be for ever, at no CPU;
+//   - the program's own loop (keyhit, mouse_status, a BIOS key test) may do
+//     anything between its polls that the PC cannot see (the C library's
+//     clock, computation, a sleep of its own): the wait ends at the next
+//     timer tick at the latest, so such a loop goes on as under DOS;
+//   - while input is there that the program's loop has not taken
+//     (redirected bytes, keys in the BIOS buffer), it is not waiting for
+//     input at all: a poll of something else (the mouse) is never taken for
+//     a wait that cannot end.
 void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
     if (changed || m.active) {
         m.active = false;
         m.idle_run = 0;
         m.idle_kinds = 0;
+        m.progressed = true;
         if (changed) return;
     }
     m.idle_kinds |= kind;
     if (++m.idle_run < IDLE_THRESHOLD) return;
 
     uint64_t now = m.host->now_ns();
+    if (m.progressed) {
+        m.progressed = false;
+        m.quiet_since_ns = now;
+    }
     // A replayed event is input on its way: the wait ends when it is due.
     uint64_t deadline = session_next_input_ns(m.idle_kinds);
     for (unsigned kinds = m.idle_kinds; kinds != 0; kinds &= kinds - 1) {
         auto k = static_cast<PollKind>(kinds & (~kinds + 1));
         if (NextEvent next = m.next_event[kind_index(k)]) deadline = std::min(deadline, next(now));
     }
-    ++m.stats.idle_waits;
     unsigned waiting = m.idle_kinds;
+    // Inside a wait of the library, input ahead is what it waits for (it
+    // never idles then) or input it cannot take (bytes of a redirected
+    // standard input for the BIOS's key wait).
+    if (library_waits == 0) {
+        waiting |= WAIT_OWN_LOOP;
+        if (input_ahead()) waiting |= WAIT_INPUT_AHEAD;
+    }
+    if (waiting & WAIT_OWN_LOOP) {
+        if (NextEvent tick = m.next_event[kind_index(POLL_TICKS)]) {
+            if (deadline == NEVER) waiting |= WAIT_CAPPED;
+            deadline = std::min(deadline, tick(now));
+        }
+    }
+    ++m.stats.idle_waits;
     m.idle_run = 0;
     m.idle_kinds = 0;
     if (m.video_dirty) touch_video();
@@ -238,6 +278,12 @@ void poll_idle_rule(Machine& m, PollKind kind, bool changed) {
 }
 
 }  // namespace
+
+LibraryWait::LibraryWait() { ++library_waits; }
+LibraryWait::~LibraryWait() { --library_waits; }
+bool in_library_wait() { return library_waits != 0; }
+
+uint64_t quiet_since_ns() { return machine().quiet_since_ns; }
 
 void poll(PollKind kind, bool changed) {
     Machine& m = machine();

@@ -39,6 +39,29 @@ enum PollKind : unsigned {
     POLL_TIMER = 1u << 4,     // timer channel 2 count read
 };
 
+// What the PC adds to the `waiting` bits about the wait itself (never a
+// PollKind of its own).
+//   WAIT_OWN_LOOP: the polls came from the program's own loop, not from a
+//     wait of the library (getkey, waitkey, the delays). The program may do
+//     anything between two polls (read the C library's clock, compute, sleep
+//     on its own), so the deadline is at most the next timer tick.
+//   WAIT_INPUT_AHEAD: with WAIT_OWN_LOOP, input is there that the program
+//     has not taken yet (bytes of a redirected standard input, keys in the
+//     BIOS buffer): it is not waiting for input, it looks at something else
+//     meanwhile (the mouse) and will take the input later.
+//   WAIT_CAPPED: with WAIT_OWN_LOOP, the deadline is that next tick only
+//     because the loop is the program's; nothing polled changes by itself
+//     before input comes. A host that can never get input (headless, its
+//     script used up) sees a program that polls in its own loop for input
+//     that is not coming, or that watches a clock the PC cannot see: it lets
+//     it go on for OWN_LOOP_PATIENCE_NS with nothing new, then ends it.
+constexpr unsigned WAIT_OWN_LOOP = 1u << 8;
+constexpr unsigned WAIT_INPUT_AHEAD = 1u << 9;
+constexpr unsigned WAIT_CAPPED = 1u << 10;
+// How long a host that can never get input lets a program's own poll loop
+// go on with nothing new before it takes it for a wait that cannot end.
+constexpr uint64_t OWN_LOOP_PATIENCE_NS = 10 * NS_PER_SECOND;
+
 // A host owns time, input and display. Every method but now_ns() has a
 // do-nothing default.
 class Host {
@@ -49,11 +72,12 @@ class Host {
     // Called at every poll (headless: charges the poll's cost in virtual time;
     // terminal: flushes the screen when a frame is due, reads input).
     virtual void on_poll() {}
-    // The program is idle: it keeps polling for `waiting` (PollKind bits) and
-    // nothing else. `deadline_ns` is the earliest time at which one of those
-    // polls gives a new answer by itself (NEVER when only input can change
-    // it). Return at that time at the latest, or as soon as input has been
-    // delivered to the PC.
+    // The program is idle: it keeps polling for `waiting` (PollKind bits, and
+    // the WAIT_ bits above) and nothing else. `deadline_ns` is the earliest
+    // time at which one of those polls gives a new answer by itself (NEVER
+    // only inside a wait of the library when only input can change it, and
+    // no input is ahead). Return at that time at the latest, or as soon as
+    // input has been delivered to the PC.
     virtual void idle(uint64_t deadline_ns, unsigned waiting) = 0;
     // A long loop that reaches no poll (redirected input that never pauses,
     // a command's output, a large listing or file) calls this often, so that
@@ -142,6 +166,26 @@ void activity();
 // changes by itself, given the current time.
 using NextEvent = uint64_t (*)(uint64_t now_ns);
 void set_next_event(PollKind kind, NextEvent fn);
+
+// The library's own waits (getkey, waitkey, tick_delay, pit_delay) hold one
+// of these while they poll: between their polls nothing but the library
+// runs, so an idle point inside one may last until the answer can change
+// (the demonstration at its command bar costs no CPU). Polls outside any are
+// the program's own (WAIT_OWN_LOOP). Nests; kept across power cycles.
+class LibraryWait {
+  public:
+    LibraryWait();
+    ~LibraryWait();
+    LibraryWait(const LibraryWait&) = delete;
+    LibraryWait& operator=(const LibraryWait&) = delete;
+};
+bool in_library_wait();
+
+// The time of the first idle point since the program last did anything (a
+// poll with a new answer, a write, a call with an effect): how long it has
+// been polling with nothing new. A host that cannot wait for input forever
+// uses it to tell a program that polls in its own loop from one that is done.
+uint64_t quiet_since_ns();
 
 // An observer of idle points, for tools that look at the screen or type at
 // them whatever the host (screenshots, scripted tours). Called at each idle

@@ -29,6 +29,8 @@ struct Machine {
     bool active = false;
     unsigned idle_run = 0;
     unsigned idle_kinds = 0;
+    bool progressed = true;        // a changed poll or activity since the last idle point
+    uint64_t quiet_since_ns = 0;   // the first idle point after the last progress
     std::array<NextEvent, 5> next_event{};
 
     void (*tick_read_hook)() = nullptr;

@@ -42,6 +42,7 @@ unsigned read_counter_2() {
 }  // namespace
 
 void tick_delay(uint16_t ticks) {
+    pc::LibraryWait wait;
     int32_t last = read_ticks();
     int32_t target = last + ticks;
     for (;;) {
@@ -55,6 +56,7 @@ void tick_delay(uint16_t ticks) {
 }
 
 void pit_delay(int count) {
+    pc::LibraryWait wait;
     pc::outp(PORT_SYSTEM_CONTROL, static_cast<uint8_t>(pc::inp(PORT_SYSTEM_CONTROL) | GATE_2));
     pc::outp(PORT_CONTROL, CHANNEL_2_SQUARE_WAVE);
     pc::outp(PORT_COUNTER_2, MILLISECOND_DIVISOR & 0xFF);

@@ -77,6 +77,7 @@ TEST(Idle, UnchangedPollsJumpTheVirtualClockToTheNextEvent) {
 TEST(Idle, WaitingForInputWithAnEmptyScriptIsAnError) {
     host::HeadlessPC machine;
     try {
+        pc::LibraryWait wait;
         for (int i = 0; i < 3; ++i) pc::poll(pc::POLL_KEYBOARD, false);
         FAIL() << "no error";
     } catch (const host::ScriptExhausted& e) {

@@ -105,10 +105,12 @@ TEST(MouseDriver, PressAndReleaseCountersRestartWhenRead) {
 }
 
 TEST(MouseDriver, AKeyTestAndTheButtonCountsAfterItAreOneLookAtTheInput) {
-    // A program waiting in a loop of "key ready? right pressed? left
-    // pressed?" polls once per pass, and its idle point says it waits for
-    // the keyboard and the mouse.
+    // A wait in a loop of "key ready? right pressed? left pressed?" polls
+    // once per pass, and its idle point says it waits for the keyboard and
+    // the mouse (held as the library's own wait, so that it has no time
+    // limit).
     testing::Session s;
+    pc::LibraryWait wait;
     s->push_step(host::Headless::AT_IDLE, "nothing", [] {});
     s->push_step(host::Headless::AT_IDLE, "nothing", [] {});
     int passes_done = 0;

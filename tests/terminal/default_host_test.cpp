@@ -57,6 +57,31 @@ TEST(DefaultHost, WaitingForAKeyThatCannotComeEndsTheProgram) {
     EXPECT_EQ(r.log, "");
 }
 
+TEST(DefaultHost, APollIsNotAWait) {
+    // A program's own loop that reads the C library's clock between its
+    // keyhit calls ends by that clock; one that reads the pointer between
+    // keys from a file reads every key. Neither is taken for a wait that
+    // cannot end.
+    ProbeRun clock = run_detached("clockloop log 1", "");
+    EXPECT_EQ(clock.status, 0) << clock.err;
+    EXPECT_EQ(clock.log, "looping\ntime is up\n") << clock.err;
+
+    ProbeRun mouse = run_detached("mousekeys log 3", "ab\r");
+    EXPECT_EQ(mouse.status, 0) << mouse.err;
+    EXPECT_EQ(mouse.log, "0061 0062 000D\n") << mouse.err;
+}
+
+TEST(DefaultHost, AnOwnLoopThatNothingCanEndIsEndedAfterAWhile) {
+    // Without a terminal nothing can ever end this loop (its time is
+    // longer than the patience): the host ends it, saying why.
+    ProbeRun r = run_detached("clockloop log 60", "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("has polled for input (the keyboard) for 10 s with nothing new"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.log, "looping\n");
+}
+
 TEST(DefaultHost, SettingsChooseTheMachine) {
     // A value a setting does not know is named in a warning and the program
     // runs on with the default; a known value passes without a word.

@@ -579,6 +579,20 @@ TEST_F(TerminalHost, ABusyProgramStillGetsFrames) {
     expect_terminal_restored(t, "after the busy program");
 }
 
+TEST_F(TerminalHost, AnOwnLoopThatPollsTheKeyboardEndsByTheCLibrarysClock) {
+    // while (!keyhit()) if (time(NULL) >= end) break;  with no key typed:
+    // the loop ends by the clock, and a key still ends the next one.
+    TmuxSession t(80, 25, script(PROBE + " clockloop clock.log 1"));
+    EXPECT_TRUE(eventually([&] { return t.file("clock.log") == "looping\ntime is up\n"; }))
+        << t.file("clock.log");
+    EXPECT_TRUE(eventually([&] { return trimmed(t.file("status")) == "0"; }));
+    TmuxSession keyed(80, 25, script(PROBE + " clockloop clock.log 30"));
+    ASSERT_TRUE(eventually([&] { return keyed.file("clock.log") == "looping\n"; }));
+    keyed.send_keys("x");
+    EXPECT_TRUE(eventually([&] { return keyed.file("clock.log") == "looping\na key\n"; }))
+        << keyed.file("clock.log");
+}
+
 TEST_F(TerminalHost, SmallTerminalShowsTheSizeNeededAndResizeRedraws) {
     const ScreenCase screen{"80 x 25", "tmux-256color", "screen", 80, 25, true, Palette::INDEXED};
     TmuxSession t(80, 25, script(PROBE + " screen"));

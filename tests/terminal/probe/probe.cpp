@@ -33,11 +33,17 @@
 //   terminal_probe spin LOG         logs its pid, shows "spin!", then never calls the library again
 //   terminal_probe command LOG CMD  logs its pid, shows "wait!" and runs CMD through the
 //                                   command interpreter; exit routines log
+//   terminal_probe clockloop LOG S  reads redirected input to its end, then polls keyhit in
+//                                   a loop of its own that ends after S seconds of the C
+//                                   library's clock; logs how it ended
+//   terminal_probe mousekeys LOG N  reads N keys with getkey, the pointer read four times
+//                                   with mouse_status before each; logs the keys
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include <iostream>
@@ -339,6 +345,38 @@ int run(int argc, char** argv) {
                 pc::pokew(cell(i), static_cast<uint16_t>(0x0700 | digits[i]));
         }
         read_key();
+        return 0;
+    }
+    if (mode == "clockloop") {
+        // A program's own loop: keyhit, and the C library's clock between
+        // the calls, until a key or the time is up.
+        const int seconds = argc > 3 ? std::atoi(argv[3]) : 1;
+        // Redirected input is read to its end first: keyhit would report it.
+        if (stdin_redirected())
+            while (crt::getchar() != crt::END_OF_FILE) {
+            }
+        log_line("looping");
+        const time_t end = std::time(nullptr) + seconds;
+        int source = 0;
+        while ((source = keyhit()) == 0)
+            if (std::time(nullptr) >= end) break;
+        log_line(source == 0 ? "time is up" : "a key");
+        return 0;
+    }
+    if (mode == "mousekeys") {
+        // Keys read with getkey, and the pointer read a few times between
+        // them, as a program that tracks the mouse while it reads keys.
+        const int count = argc > 3 ? std::atoi(argv[3]) : 1;
+        mouse_init();
+        std::string keys;
+        for (int i = 0; i < count; ++i) {
+            int row = 0, col = 0, buttons = 0;
+            for (int k = 0; k < 4; ++k) mouse_status(&row, &col, &buttons);
+            char text[16];
+            std::snprintf(text, sizeof text, "%s%04X", i > 0 ? " " : "", getkey() & 0xFFFF);
+            keys += text;
+        }
+        log_line(keys);
         return 0;
     }
     std::fprintf(stderr, "terminal_probe: unknown mode %s\n", mode.c_str());
