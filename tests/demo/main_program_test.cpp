@@ -75,6 +75,11 @@ TEST_F(MainProgram, IntroductionPagesThenQuitGivesBackScreenCursorAndFarewell) {
         "the bar", [&d] { return d.settled() && at_bar(); },
         [] {
             // The introduction window is hidden; the bar alone is left.
+            EXPECT_EQ("\n" + area_text(1, 1, 3, 80), R"(
+┌───────────────────────────────── VYX_DEMO ───────────────────────────────────┐
+↑ Files        Demos       Edit       quickRef         Help           Quit     ↓
+└──────────────────────────────────────────────────────────────────────────────┘
+)");
             EXPECT_EQ(row_text(1, 35, 10), " VYX_DEMO ");
             EXPECT_EQ(row_text(2, 3, 5), "Files");
             EXPECT_EQ(attr_at(2, 3), attr(14, 5));  // item 0 highlighted
