@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev tmux locales valgrind doxygen
+          libncurses-dev libx11-dev tmux locales valgrind doxygen
           libpng-dev libfreetype-dev fonts-pc
           clang dash
           libsdl2-dev xvfb xdotool imagemagick

@@ -7,7 +7,17 @@
  * as plain structs and the same operations under the same names. Every public
  * operation and variable is linked under the name vyx_<name>, whichever
  * language declares it, so the library exports only vyx_ symbols and never
- * collides with the C library, curses or X11 at link time. */
+ * collides with the C library, curses or X11 at link time.
+ *
+ * The prefixed-only mode: a file that defines VYX_PREFIXED before it first
+ * includes a VYX header sees no name of VYX without a prefix, so that VYX sits
+ * beside curses, X11 or any header that takes the short names. In C every
+ * operation, variable and type is vyx_<name> (vyx_wopen, vyx_top_window,
+ * vyx_Window, vyx_cell) and every constant VYX_<NAME> (VYX_KEY_UP, VYX_CENTER,
+ * VYX_MOUSE_LEFT); in C++ the constants are VYX_<NAME> too (vyx::VYX_KEY_UP),
+ * and the operations and types keep their names inside namespace vyx. The
+ * runtime services of vyx/crt.h are prefixed in either mode. The link names
+ * are the same in both modes, so files of either mode make one program. */
 #ifndef VYX_BASE_H
 #define VYX_BASE_H
 
@@ -25,6 +35,22 @@
 #define VYX_BEGIN
 #define VYX_END
 #define VYX_INLINE static inline
+#endif
+
+#if defined(VYX_PREFIXED) && !defined(__cplusplus)
+/** The name a public operation, variable or type is declared under: its own,
+ * or vyx_ and its own in the prefixed-only mode of C. */
+#define VYX_NAME(name) vyx_##name
+#else
+#define VYX_NAME(name) name
+#endif
+#ifdef VYX_PREFIXED
+/** The name a public constant is declared under: its own, or VYX_ and its
+ * own in the prefixed-only mode (of either language, since other headers'
+ * macros take such names: curses' KEY_UP). */
+#define VYX_CONST(name) VYX_##name
+#else
+#define VYX_CONST(name) name
 #endif
 
 /** The link name of a public operation or variable: vyx_ and its own name. */
@@ -49,20 +75,20 @@ namespace vyx::pc {
 /** A real-mode far address of the emulated PC. The linear address is
  * segment * 16 + offset, taken modulo 1 MiB; arithmetic on a far address
  * changes the offset only, in 16-bit unsigned arithmetic, as on an 8086. */
-typedef struct FarPtr {
+typedef struct VYX_NAME(FarPtr) {
     uint16_t seg; /**< segment */
     uint16_t off; /**< offset inside the segment */
 #ifdef __cplusplus
     /** The linear address, modulo 1 MiB. */
     constexpr uint32_t linear() const { return ((uint32_t(seg) << 4) + off) & 0xFFFFF; }
     /** The address `bytes` further on, wrapping inside the segment. */
-    constexpr FarPtr operator+(unsigned bytes) const {
+    constexpr VYX_NAME(FarPtr) operator+(unsigned bytes) const {
         return {seg, static_cast<uint16_t>(off + bytes)};
     }
     /** Same segment and same offset. */
-    constexpr bool operator==(const FarPtr&) const = default;
+    constexpr bool operator==(const VYX_NAME(FarPtr)&) const = default;
 #endif
-} FarPtr;
+} VYX_NAME(FarPtr);
 
 #ifdef __cplusplus
 }  // namespace vyx::pc
@@ -70,12 +96,12 @@ typedef struct FarPtr {
 
 VYX_BEGIN
 #ifdef __cplusplus
-using pc::FarPtr;
+using pc::VYX_NAME(FarPtr);
 #endif
 
 /** A screen cell: character (code page 437) in the low byte, attribute in the
  * high byte. */
-typedef uint16_t cell;
+typedef uint16_t VYX_NAME(cell);
 
 VYX_END
 

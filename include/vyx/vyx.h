@@ -11,4 +11,12 @@
 #include "video.h"
 #include "window.h"
 
+#if !defined(__cplusplus) && defined(__GNUC__)
+/* A call of a function nothing declares (a misspelt name, a header left out)
+ * is not C since C99; compilers before GCC 14 still accept it with a warning
+ * and link the call to whatever symbol has that name. In a file that uses VYX
+ * it is an error, so that it never reaches the C library by mistake. */
+#pragma GCC diagnostic error "-Wimplicit-function-declaration"
+#endif
+
 #endif

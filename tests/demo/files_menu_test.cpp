@@ -216,8 +216,10 @@ std::set<std::string> public_operations() {
     const fs::path root = fs::path(VYX_SOURCE_DIR) / "include/vyx";
     std::vector<fs::path> headers;
     for (const char* layer : {"video.h", "window.h", "input.h", "menu.h"}) headers.push_back(root / layer);
+    // A declared operation: its name as VYX_NAME(name) gives it, or plain
+    // (what C++ alone declares), before its parameter list.
     static const std::regex declaration(
-        R"(^\s*(?:(?:inline|constexpr|extern|VYX_INLINE)\s+)*[A-Za-z_][\w:<>]*[\s*&]+(\w+)\s*\()");
+        R"(^\s*(?:(?:inline|constexpr|extern|VYX_INLINE)\s+)*(?:VYX_NAME\()?[A-Za-z_][\w:<>]*\)?[\s*&]+(?:VYX_NAME\((\w+)\)|(\w+))\s*\()");
     std::set<std::string> names;
     for (const fs::path& header : headers) {
         std::ifstream in(header);
@@ -225,12 +227,15 @@ std::set<std::string> public_operations() {
         bool c_only = false;  // in the #else branch of an #ifdef __cplusplus
         while (std::getline(in, line)) {
             if (line.rfind("#ifdef __cplusplus", 0) == 0) c_only = false;
+            if (line.rfind("#if !defined(__cplusplus)", 0) == 0) c_only = true;
             if (line.rfind("#else", 0) == 0) c_only = true;
             if (line.rfind("#endif", 0) == 0) c_only = false;
             line = line.substr(0, line.find("//"));
             std::smatch match;
-            if (!c_only && std::regex_search(line, match, declaration) && match[1] != "void")
-                names.insert(match[1]);
+            if (!c_only && std::regex_search(line, match, declaration)) {
+                const std::string name = match[1].matched ? match[1].str() : match[2].str();
+                if (name != "void" && name != "VYX_NAME") names.insert(name);
+            }
         }
     }
     return names;

@@ -10,6 +10,8 @@
 # the file when redirected;
 #   - an application's GoogleTest test uses vyx::testing;
 #   - every public header compiles on its own, as C and as C++;
+#   - C's wprintf is VYX's, and the prefixed-only mode puts VYX beside curses
+#     and X11 in one C file and one C++ file, with no name left unprefixed;
 #   - the installed vyx_demo, started in an empty folder of a real terminal,
 #     types its quick reference.
 # Usage: tests/install/run.sh BUILD_DIR...   (each already built)
@@ -37,7 +39,7 @@ run_with_keys() {
   local name=$1 keys=$2
   shift 2
   printf "$keys" >"$work/keys"
-  if (cd "$work" && VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1); then
+  if (cd "$work" && ulimit -v 4000000 && VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1); then
     echo "  $name: $(tail -n 1 "$work/out")"
   else
     cat "$work/out" >&2
@@ -58,6 +60,74 @@ check_headers() {
     cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -fsyntax-only "$work/one.c" ||
       fail "vyx/$name does not compile on its own as C"
   done
+}
+
+# The names a C program calls cannot trap: wprintf is VYX's, and a file that
+# has <wchar.h>'s too does not compile; in the prefixed-only mode no name of
+# VYX is left without its prefix, and VYX sits beside curses and X11 in one
+# C file and in one C++ file.
+check_names() {
+  local prefix=$1 kind=$2 cflags libs order
+  cflags=$(pkg-config --cflags vyx)
+  libs=$(pkg-config --libs vyx)
+  # shellcheck disable=SC2086
+  if cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/names_check.c" -o "$work/names-$kind" \
+       $cflags $libs; then
+    run_with_keys "C wprintf into a window" '' "$work/names-$kind"
+  else
+    fail "the C program that calls wprintf does not build"
+  fi
+  for order in '<wchar.h>\n#include <vyx/vyx.h>' '<vyx/vyx.h>\n#include <wchar.h>'; do
+    printf "#include $order\nint main(void) { return 0; }\n" >"$work/wchar.c"
+    # shellcheck disable=SC2086
+    if cc -std=c99 -fsyntax-only $cflags "$work/wchar.c" 2>/dev/null; then
+      fail "<wchar.h> and <vyx/vyx.h> compile together in C: a wprintf call could be either"
+    fi
+  done
+  printf '#include <vyx/vyx.h>\nint main(void) { return wprinft(0, 1, 1, "x"); }\n' >"$work/misspelt.c"
+  # shellcheck disable=SC2086
+  if cc -std=c99 -c $cflags "$work/misspelt.c" -o "$work/misspelt.o" 2>/dev/null; then
+    fail "a misspelt call compiles in C: it would link to whatever has that name"
+  fi
+  echo "  C wprintf is VYX's; beside <wchar.h>, and a misspelt call, are compile errors"
+
+  # shellcheck disable=SC2086
+  if cc -std=c99 -Wall -Wextra -Werror "$here/c_program/prefixed_check.c" -o "$work/prefixed-c-$kind" \
+       $cflags $libs; then
+    run_with_keys "C, prefixed-only, beside curses and X11" '\0P' "$work/prefixed-c-$kind"
+  else
+    fail "the prefixed-only C program beside curses and X11 does not build"
+  fi
+  # shellcheck disable=SC2086
+  if c++ -std=c++20 -Wall -Wextra -Werror "$here/cxx_program/prefixed_check.cpp" \
+       -o "$work/prefixed-cxx-$kind" $cflags $libs; then
+    run_with_keys "C++, prefixed-only, beside curses and X11" '\0P' "$work/prefixed-cxx-$kind"
+  else
+    fail "the prefixed-only C++ program beside curses and X11 does not build"
+  fi
+
+  # Every name the headers declare (operations, variables, types) and every
+  # constant, as the default mode spells them...
+  grep -ohE 'VYX_(LINK|NAME)\([A-Za-z_0-9]+\)' "$prefix"/include/vyx/*.h | sed 's/.*(\(.*\))/\1/' |
+    sort -u >"$work/names"
+  grep -ohE 'VYX_CONST\([A-Za-z_0-9]+\)' "$prefix"/include/vyx/*.h | sed 's/.*(\(.*\))/\1/' |
+    sort -u >"$work/constants"
+  [ -s "$work/names" ] && [ -s "$work/constants" ] || fail "no names found in the installed headers"
+  # ...is not a word of what the prefixed-only mode declares: none in C, no
+  # constant in C++ (whose operations and types are in namespace vyx).
+  local lang
+  for lang in c c++; do
+    # shellcheck disable=SC2086
+    printf '#define VYX_PREFIXED 1\n#include <vyx/vyx.h>\n' |
+      cc -E -P -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) $cflags - |
+      sed 's/"[^"]*"//g' | grep -oE '\b[A-Za-z_][A-Za-z_0-9]*\b' | sort -u >"$work/words-$lang"
+  done
+  local left
+  left=$(sort -u "$work/names" "$work/constants" | comm -12 - "$work/words-c" | tr '\n' ' ')
+  [ -z "$left" ] || fail "the prefixed-only mode of C still declares: $left"
+  left=$(comm -12 "$work/constants" "$work/words-c++" | tr '\n' ' ')
+  [ -z "$left" ] || fail "the prefixed-only mode of C++ still declares the constants: $left"
+  echo "  prefixed-only mode: no name without its prefix ($(wc -l <"$work/names") names, $(wc -l <"$work/constants") constants)"
 }
 
 # check_stdout NAME PROGRAM EXPECTED: the program's standard output, once in a
@@ -135,6 +205,7 @@ for build in "$@"; do
     fail "the API reference is not installed"
 
   check_headers "$prefix"
+  check_names "$prefix" "$kind"
 
   # shellcheck disable=SC2046
   cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/menu_check.c" -o "$work/c-$kind" \
