@@ -13,7 +13,7 @@ constexpr const char* HOST_WORDS[] = {"terminal", "window", "headless", nullptr}
 constexpr const char* ADAPTER_WORDS[] = {"mda", "cga", "ega", "vga", "mcga", nullptr};
 constexpr const char* MOUSE_WORDS[] = {"1", "0", nullptr};
 constexpr const char* PALETTE_WORDS[] = {"terminal", "256", "direct", "mono", nullptr};
-constexpr const char* ASPECT_WORDS[] = {"square", "4:3", nullptr};
+constexpr const char* ASPECT_WORDS[] = {"4:3", "square", nullptr};
 
 constexpr std::array TABLE = {
     Setting{HOST, "`terminal`, `window`, `headless`",
@@ -41,11 +41,13 @@ constexpr std::array TABLE = {
             "milliseconds (0 to 10000) a lone Esc waits for the rest of a key's sequence, where the "
             "terminal has no keyboard protocol",
             "`25`", "how long the terminal host waits after a lone Esc", nullptr},
-    Setting{WINDOW_SCALE, "a whole factor (1, 2, 3 ...)", "the largest at which the window fits on the display",
+    Setting{WINDOW_SCALE, "a whole factor (1, 2, 3 ...) across; down, the one nearest 4:3 (as many, with `square`)",
+            "the largest at which the window fits on the display",
             "the window host's scale", nullptr},
     Setting{WINDOW_ASPECT,
-            "`square` (each pixel of the card square), `4:3` (the picture as tall as a 4:3 monitor made it)",
-            "`square`", "the window host's picture shape", ASPECT_WORDS},
+            "`4:3` (the monitor's shape: whole factors across and down nearest 4:3, every row the same "
+            "height), `square` (each pixel of the card square)",
+            "`4:3`", "the window host's picture shape", ASPECT_WORDS},
     Setting{SNAPSHOT_SCRIPT, "a key file: the keys typed and the pictures taken (what `vyx-shot` runs)",
             "none", "a scripted tour of screenshots", nullptr},
     Setting{SNAPSHOT_PREFIX, "letters, digits, `-`, `_`, `.`: the start of each scripted picture's name",

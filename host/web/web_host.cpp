@@ -166,7 +166,7 @@ class WebHost : public pc::Host {
     // The picture's shape and scale are the window host's settings; the
     // page's address sets them (?aspect=4:3&scale=2).
     WebHost() : origin_ms_(emscripten_get_now()) {
-        if (settings::word(settings::WINDOW_ASPECT, "using square") == "4:3") aspect_ = Aspect::CRT;
+        if (settings::word(settings::WINDOW_ASPECT, "using 4:3") == "square") aspect_ = Aspect::SQUARE;
         if (const char* s = settings::value(settings::WINDOW_SCALE)) {
             char* end = nullptr;
             const long scale = std::strtol(s, &end, 10);
@@ -261,7 +261,7 @@ class WebHost : public pc::Host {
     uint64_t last_now_ = 0;
     uint64_t next_frame_ = 0;
     uint64_t last_yield_ = 0;
-    Aspect aspect_ = Aspect::SQUARE;
+    Aspect aspect_ = Aspect::CRT;
     int requested_scale_ = 0;
     bool exiting_ = false;
 
@@ -294,9 +294,10 @@ void WebHost::relayout() {
     const int w = std::max(image_.width, 1), h = std::max(image_.height, 1);
     // Whole factors of device pixels, so every dot of the card is the same
     // number of the screen's pixels at any zoom.
-    const int scale = requested_scale_ > 0 ? requested_scale_ : largest_scale(room[0], room[1], w, h, aspect_);
+    const Factors factors = requested_scale_ > 0 ? factors_at(requested_scale_, w, h, aspect_)
+                                                 : largest_factors(room[0], room[1], w, h, aspect_);
     int dw = 0, dh = 0;
-    scaled_size(w, h, scale, aspect_, dw, dh);
+    scaled_size(w, h, factors, dw, dh);
     css_w_ = dw / ratio;
     css_h_ = dh / ratio;
     layout_dirty_ = false;

@@ -179,7 +179,7 @@ std::string upper(std::string s) {
 class Window : public pc::Host {
   public:
     Window() : clock_origin_(monotonic_ns()) {
-        if (settings::word(settings::WINDOW_ASPECT, "using square") == "4:3") aspect_ = Aspect::CRT;
+        if (settings::word(settings::WINDOW_ASPECT, "using 4:3") == "square") aspect_ = Aspect::SQUARE;
         if (const char* s = settings::value(settings::WINDOW_SCALE)) {
             char* end = nullptr;
             const long scale = std::strtol(s, &end, 10);
@@ -274,7 +274,7 @@ class Window : public pc::Host {
     uint64_t clock_origin_;
     uint64_t frame_ns_ = pc::NS_PER_SECOND / 60;
     uint64_t next_frame_ = 0;
-    Aspect aspect_ = Aspect::SQUARE;
+    Aspect aspect_ = Aspect::CRT;
     int requested_scale_ = 0;
     bool exiting_ = false;
 
@@ -315,17 +315,17 @@ void Window::start() {
     const int image_w = std::max(g.width, 1), image_h = std::max(g.height, 1);
 
     SDL_DisplayMode mode{};
-    int scale = requested_scale_;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         frame_ns_ = pc::NS_PER_SECOND / static_cast<uint64_t>(mode.refresh_rate);
-    if (scale <= 0) {
+    Factors factors = factors_at(requested_scale_, image_w, image_h, aspect_);
+    if (requested_scale_ <= 0) {
         SDL_Rect usable{0, 0, 1024, 768};
         SDL_GetDisplayUsableBounds(0, &usable);
         // Room for the window's frame and the desktop's panels.
-        scale = largest_scale(usable.w * 9 / 10, usable.h * 9 / 10, image_w, image_h, aspect_);
+        factors = largest_factors(usable.w * 9 / 10, usable.h * 9 / 10, image_w, image_h, aspect_);
     }
     int w = 0, h = 0;
-    scaled_size(image_w, image_h, scale, aspect_, w, h);
+    scaled_size(image_w, image_h, factors, w, h);
     // Hidden until the renderer is made: a renderer of another kind than
     // the window (OpenGL, say) makes SDL create the window anew, and a
     // window shown meanwhile would be seen to come and go.
@@ -447,7 +447,8 @@ void Window::draw(uint64_t now, bool force) {
         if (old_w > 0 && image_.width > 0 &&
             !(SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
             int w = 0, h = 0;
-            scaled_size(image_.width, image_.height, layout_.scale, aspect_, w, h);
+            scaled_size(image_.width, image_.height,
+                        factors_at(layout_.factors.x, image_.width, image_.height, aspect_), w, h);
             SDL_SetWindowSize(window_, w, h);
         }
         layout_dirty_ = true;

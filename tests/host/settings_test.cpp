@@ -49,7 +49,7 @@ TEST(Settings, AWordSettingGivesItsWordOrRefusesInTheOneFormat) {
         {s::PALETTE, "mono", "mono", ""},
         {s::PALETTE, "16", "", "vyx: VYX_PALETTE=16 is not terminal, 256, direct or mono; instead\n"},
         {s::WINDOW_ASPECT, "4:3", "4:3", ""},
-        {s::WINDOW_ASPECT, "\x1b[2J", "", "vyx: VYX_WINDOW_ASPECT=\\x1B[2J is not square or 4:3; instead\n"},
+        {s::WINDOW_ASPECT, "\x1b[2J", "", "vyx: VYX_WINDOW_ASPECT=\\x1B[2J is not 4:3 or square; instead\n"},
         {s::MOUSE, "2", "", "vyx: VYX_MOUSE=2 is not 1 or 0; instead\n"},
     };
     for (const Case& c : cases) {

@@ -115,27 +115,42 @@ render::Screen probe_screen(const std::string& mode, pc::Adapter adapter = pc::A
     return render::capture();
 }
 
+// The picture's size per adapter and row count: by default the monitor's
+// 4:3, whole factors across and down chosen nearest that shape within the
+// display (1600 x 1000, a tenth left for the desktop), so every row of the
+// card is as tall as every other; square pixels as a setting.
 TEST_F(WindowHost, ShowsTheRenderersImageScaledAndTitledWithProgramAndAdapter) {
     struct Case {
         const char* mode;
         pc::Adapter adapter;
         std::vector<std::string> env;
         host::Aspect aspect;
-        int scale;
+        host::Factors factors;
         const char* title;
     };
     const Case cases[] = {
-        {"screen", pc::Adapter::VGA, {"VYX_WINDOW_SCALE=2"}, host::Aspect::SQUARE, 2, "VGA"},
-        {"screen", pc::Adapter::VGA, {"VYX_WINDOW_ASPECT=4:3"}, host::Aspect::CRT, 1, "VGA"},
-        {"screen40", pc::Adapter::VGA, {}, host::Aspect::SQUARE, 1, "VGA"},
+        // Fitted to the display: the CGA's 640 x 200 at 2 x 4 (1280 x 800,
+        // not the squashed 1280 x 400 of square pixels), the MDA's 720 x 350
+        // at 1 x 2, the VGA's 720 x 400 at 2 x 2 (2 x 3 is too tall).
+        {"screen", pc::Adapter::CGA, {"VYX_WINDOW_SCALE", "VYX_ADAPTER=cga"}, host::Aspect::CRT, {2, 4}, "CGA"},
+        {"screen", pc::Adapter::MDA, {"VYX_WINDOW_SCALE", "VYX_ADAPTER=mda"}, host::Aspect::CRT, {1, 2}, "MDA"},
+        {"screen", pc::Adapter::VGA, {"VYX_WINDOW_SCALE"}, host::Aspect::CRT, {2, 2}, "VGA"},
+        {"font8x8", pc::Adapter::VGA, {"VYX_WINDOW_SCALE"}, host::Aspect::CRT, {2, 2}, "VGA"},
+        // At factor 1 across: the nearest down.
+        {"screen", pc::Adapter::CGA, {"VYX_ADAPTER=cga"}, host::Aspect::CRT, {1, 2}, "CGA"},
+        {"screen40", pc::Adapter::VGA, {}, host::Aspect::CRT, {1, 1}, "VGA"},
         // The 8x8 font set after the window opened: 43 rows of 8 lines on the
         // EGA, 344 lines where 25 rows of 14 made 350; the window follows.
-        {"font8x8", pc::Adapter::EGA, {"VYX_WINDOW_SCALE=2", "VYX_ADAPTER=ega"}, host::Aspect::SQUARE, 2,
-         "EGA"},
-        {"screen", pc::Adapter::MDA, {"VYX_ADAPTER=mda"}, host::Aspect::SQUARE, 1, "MDA"},
+        {"font8x8", pc::Adapter::EGA, {"VYX_ADAPTER=ega"}, host::Aspect::CRT, {1, 1}, "EGA"},
+        // Square pixels, asked for.
+        {"screen", pc::Adapter::VGA, {"VYX_WINDOW_SCALE=2", "VYX_WINDOW_ASPECT=square"}, host::Aspect::SQUARE,
+         {2, 2}, "VGA"},
+        {"font8x8", pc::Adapter::EGA, {"VYX_WINDOW_SCALE=2", "VYX_ADAPTER=ega", "VYX_WINDOW_ASPECT=square"},
+         host::Aspect::SQUARE, {2, 2}, "EGA"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + " " + c.title);
+        SCOPED_TRACE(std::string(c.mode) + " " + c.title + " " + std::to_string(c.factors.x) + " x " +
+                     std::to_string(c.factors.y));
         const render::Screen expected = probe_screen(c.mode, c.adapter);
         const std::vector<render::Image> pictures = pictures_of(expected);
         Program p(server_, {PROBE, c.mode}, env_with(c.env));
@@ -144,8 +159,12 @@ TEST_F(WindowHost, ShowsTheRenderersImageScaledAndTitledWithProgramAndAdapter) {
         EXPECT_EQ(title(server_, w), std::string("terminal_probe \u2014 ") + c.title);
         EXPECT_TRUE(window_shows(server_, w, pictures, c.aspect));
         int want_w = 0, want_h = 0;
-        host::scaled_size(pictures[0].width, pictures[0].height, c.scale, c.aspect, want_w, want_h);
-        const Geometry g = geometry(server_, w);
+        host::scaled_size(pictures[0].width, pictures[0].height, c.factors, want_w, want_h);
+        Geometry g = geometry(server_, w);
+        for (int i = 0; i < 50 && (g.width != want_w || g.height != want_h); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            g = geometry(server_, w);
+        }
         EXPECT_EQ(g.width, want_w);
         EXPECT_EQ(g.height, want_h);
         xdotool(server_, {"key", "space"});
@@ -155,7 +174,7 @@ TEST_F(WindowHost, ShowsTheRenderersImageScaledAndTitledWithProgramAndAdapter) {
 
 TEST_F(WindowHost, ResizingTheWindowRescalesThePicture) {
     const std::vector<render::Image> pictures = pictures_of(probe_screen("screen"));
-    Program p(server_, {PROBE, "screen"}, WINDOW_ENV);
+    Program p(server_, {PROBE, "screen"}, env_with({"VYX_WINDOW_ASPECT=square"}));
     const std::string w = open(p, "terminal_probe");
     ASSERT_NE(w, "");
     // Opened at 1, made twice as large as the picture and a little more:
@@ -246,7 +265,7 @@ TEST_F(WindowHost, WithADisplayAndNoTerminalTheProgramOpensAWindowByItself) {
 
 TEST_F(WindowHost, TheCellUnderThePointerThroughTheScaling) {
     log_ = temp_log();
-    Program p(server_, {PROBE, "mouse", log_}, env_with({"VYX_WINDOW_SCALE=2"}));
+    Program p(server_, {PROBE, "mouse", log_}, env_with({"VYX_WINDOW_SCALE=2", "VYX_WINDOW_ASPECT=square"}));
     const std::string w = open(p, "terminal_probe");
     ASSERT_NE(w, "");
     // The pointer where the driver starts it, in the middle of the screen.
