@@ -13,11 +13,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "host/frame_log.h"
 #include "host/headless.h"
@@ -26,7 +25,9 @@
 #include "host/streams.h"
 #include "host/terminal/terminal.h"
 #include "host/window/window.h"
+#include "pc/printable.h"
 #include "pc/record.h"
+#include "pc/safe_file.h"
 
 namespace vyx::pc {
 
@@ -125,18 +126,19 @@ void say_divergence() {
 void read_replay_setting(Config& config) {
     const char* path = value(settings::REPLAY);
     if (path == nullptr) return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: cannot read it (%s)\n", shown(path).c_str(), std::strerror(errno));
+    std::string text, why;
+    if (!read_file_limited(path, RECORDING_MAX, text, why)) {
+        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: %s%s\n", shown(path).c_str(), why.c_str(),
+                     why.compare(0, 6, "larger") == 0 ? ", the most a recording may hold" : "");
         std::exit(2);
     }
-    std::stringstream text;
-    text << file.rdbuf();
     std::string error;
-    std::optional<Recording> recording = parse_recording(text.str(), error);
+    std::optional<Recording> recording = parse_recording(text, error);
+    text.clear();
+    text.shrink_to_fit();
     if (!recording) {
         // The message may quote the file, whatever it holds.
-        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: %s\n", shown(path).c_str(), shown(error.c_str()).c_str());
+        std::fprintf(stderr, "vyx: VYX_REPLAY=%s: %s\n", shown(path).c_str(), shown(error).c_str());
         std::exit(2);
     }
     config = recording->machine;
@@ -146,21 +148,41 @@ void read_replay_setting(Config& config) {
     std::atexit(say_divergence);
 }
 
-// A file the session writes as it goes: created for its owner only, since a
-// recording holds whatever was typed and a frame log whatever was shown.
-// Null (and said) when it cannot be written.
+// A file the session writes as it goes: owner-only, since a recording
+// holds whatever was typed and a frame log whatever was shown; never a link
+// followed or a file written into (pc/safe_file.h). Null (and said) when it
+// cannot be made. A write that fails (a full disk) is said once, when the
+// program has ended and its screen is given back; the file keeps every
+// event or frame written whole before it.
+std::vector<std::string> write_failures;
+
+void say_write_failures() {
+    for (const std::string& line : write_failures) std::fprintf(stderr, "%s\n", line.c_str());
+}
+
 std::function<void(std::string_view)> session_file(const char* name, const char* path) {
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    const bool recording = std::strcmp(name, settings::RECORD) == 0;
+    auto file = std::make_shared<PieceFile>();
+    std::string why;
+    if (!file->open(path, OWNER_ONLY, why)) {
         std::fprintf(stderr, "vyx: %s=%s: cannot write it (%s); not %s\n", name, shown(path).c_str(),
-                     std::strerror(errno), std::strcmp(name, settings::RECORD) == 0 ? "recording" : "logging frames");
+                     why.c_str(), recording ? "recording" : "logging frames");
         return nullptr;
     }
-    auto file = std::shared_ptr<int>(new int(fd), [](int* f) {
-        ::close(*f);
-        delete f;
-    });
-    return [file](std::string_view bytes) { host::write_fully(*file, bytes.data(), bytes.size()); };
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        // Registered before the machine's own exit hook, so it runs after it.
+        std::atexit(say_write_failures);
+    }
+    std::string what = std::string("vyx: ") + name + "=" + shown(path) + ": cannot write it (";
+    std::string rest = recording ? "); the recording ends with the last event written whole"
+                                 : "); the log ends with the last frame written whole";
+    return [file, what, rest](std::string_view bytes) {
+        const bool failed_before = !file->failed().empty();
+        if (file->write(bytes) || failed_before) return;
+        write_failures.push_back(what + file->failed() + rest);
+    };
 }
 
 void read_record_setting() {

@@ -86,51 +86,109 @@ std::string encode_frame(const Frame& f) {
     return out;
 }
 
+namespace {
+
+constexpr int FIELD_COUNT = 15;
+constexpr int FIELD_WIDTHS[FIELD_COUNT] = {8, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 4, 1, 2, 2};
+// The fields and the cell count before the cells.
+constexpr size_t HEAD_BYTES = 8 + 7 + 2 + 2 + 1 + 4 + 1 + 2 + 2 + 4;
+
+std::string cut_short(size_t index) { return "frame " + std::to_string(index) + " is cut short or malformed"; }
+
+// Decodes a frame's head; the number of cells that follow in `count`.
+bool decode_head(std::string_view head, Frame& f, uint64_t& count) {
+    Cursor in{head, 0};
+    uint64_t v[FIELD_COUNT] = {};
+    for (int i = 0; i < FIELD_COUNT; ++i) in.take(v[i], FIELD_WIDTHS[i]);
+    in.take(count, 4);
+    if (v[1] > uint64_t(pc::Adapter::MCGA) || v[8] > MAX_ROWS || v[9] > MAX_COLS ||
+        (count != 0 && count != v[8] * v[9]))
+        return false;
+    pc::DisplayState& d = f.display;
+    f.at_ns = v[0];
+    f.adapter = static_cast<pc::Adapter>(v[1]);
+    d.text = v[2] != 0;
+    d.mode = uint8_t(v[3]);
+    d.cursor_start = uint8_t(v[4]);
+    d.cursor_end = uint8_t(v[5]);
+    d.cursor_visible = v[6] != 0;
+    d.blink = v[7] != 0;
+    d.rows = int(v[8]);
+    d.cols = int(v[9]);
+    d.page = int(v[10]);
+    d.start = uint32_t(v[11]);
+    d.char_height = int(v[12]);
+    d.cursor_row = int(v[13]);
+    d.cursor_col = int(v[14]);
+    return true;
+}
+
+void decode_cells(std::string_view bytes, Frame& f, size_t count) {
+    f.cells.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        f.cells[i] = uint16_t(static_cast<uint8_t>(bytes[2 * i]) | static_cast<uint8_t>(bytes[2 * i + 1]) << 8);
+}
+
+}  // namespace
+
 std::optional<std::vector<Frame>> parse_frame_log(std::string_view bytes, std::string& error) {
     if (bytes.substr(0, MAGIC.size()) != MAGIC) {
         error = "not a frame log (it starts with \"vyx-frames 1\")";
         return std::nullopt;
     }
-    Cursor in{bytes, MAGIC.size()};
+    size_t at = MAGIC.size();
     std::vector<Frame> frames;
-    while (in.at < bytes.size()) {
+    while (at < bytes.size()) {
         Frame f;
-        pc::DisplayState& d = f.display;
-        uint64_t v[15] = {};
-        const int widths[15] = {8, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 4, 1, 2, 2};
-        bool ok = true;
-        for (int i = 0; i < 15 && ok; ++i) ok = in.take(v[i], widths[i]);
         uint64_t count = 0;
-        ok = ok && in.take(count, 4);
-        if (!ok || v[1] > uint64_t(pc::Adapter::MCGA) || v[8] > MAX_ROWS || v[9] > MAX_COLS ||
-            (count != 0 && count != v[8] * v[9]) || bytes.size() - in.at < count * 2) {
-            error = "frame " + std::to_string(frames.size() + 1) + " is cut short or malformed";
+        if (bytes.size() - at < HEAD_BYTES || !decode_head(bytes.substr(at, HEAD_BYTES), f, count) ||
+            bytes.size() - at - HEAD_BYTES < count * 2) {
+            error = cut_short(frames.size() + 1);
             return std::nullopt;
         }
-        f.at_ns = v[0];
-        f.adapter = static_cast<pc::Adapter>(v[1]);
-        d.text = v[2] != 0;
-        d.mode = uint8_t(v[3]);
-        d.cursor_start = uint8_t(v[4]);
-        d.cursor_end = uint8_t(v[5]);
-        d.cursor_visible = v[6] != 0;
-        d.blink = v[7] != 0;
-        d.rows = int(v[8]);
-        d.cols = int(v[9]);
-        d.page = int(v[10]);
-        d.start = uint32_t(v[11]);
-        d.char_height = int(v[12]);
-        d.cursor_row = int(v[13]);
-        d.cursor_col = int(v[14]);
-        f.cells.resize(count);
-        for (uint16_t& c : f.cells) {
-            uint64_t w = 0;
-            in.take(w, 2);
-            c = uint16_t(w);
-        }
+        at += HEAD_BYTES;
+        decode_cells(bytes.substr(at, count * 2), f, size_t(count));
+        at += size_t(count) * 2;
         frames.push_back(std::move(f));
     }
     return frames;
+}
+
+bool FrameLogReader::next(Frame& f) {
+    if (done_) return false;
+    auto read = [this](char* to, size_t n) { return std::fread(to, 1, n, in_); };
+    if (!started_) {
+        started_ = true;
+        char magic[MAGIC.size()];
+        if (read(magic, sizeof magic) != sizeof magic || std::string_view(magic, sizeof magic) != MAGIC) {
+            error_ = "not a frame log (it starts with \"vyx-frames 1\")";
+            done_ = true;
+            return false;
+        }
+    }
+    char head[HEAD_BYTES];
+    const size_t got = read(head, sizeof head);
+    if (got == 0 && std::feof(in_)) {
+        done_ = true;
+        return false;
+    }
+    f = Frame{};
+    uint64_t count = 0;
+    std::string cells;
+    if (got != sizeof head || !decode_head(std::string_view(head, sizeof head), f, count)) {
+        error_ = cut_short(count_ + 1);
+        done_ = true;
+        return false;
+    }
+    cells.resize(size_t(count) * 2);
+    if (read(cells.data(), cells.size()) != cells.size()) {
+        error_ = cut_short(count_ + 1);
+        done_ = true;
+        return false;
+    }
+    decode_cells(cells, f, size_t(count));
+    ++count_;
+    return true;
 }
 
 void log_frames_next_session(std::function<void(std::string_view)> sink) {

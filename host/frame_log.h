@@ -6,6 +6,7 @@
 // frame_log.cpp) and the cells.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,9 +33,28 @@ Frame current_frame();
 std::string frame_log_start();
 std::string encode_frame(const Frame& f);
 
-// Reads a whole log; nullopt with `error` set when it is not one or is cut
-// short in a frame.
+// Reads a whole log held in memory; nullopt with `error` set when it is not
+// one or is cut short in a frame.
 std::optional<std::vector<Frame>> parse_frame_log(std::string_view bytes, std::string& error);
+
+// Reads a log from a file a frame at a time, so that a log of any length
+// (or an endless input) costs one frame of memory. The start is checked
+// first: a file that is not a log is refused after its first bytes.
+class FrameLogReader {
+  public:
+    explicit FrameLogReader(std::FILE* in) : in_(in) {}
+    // The next frame: false at the end of the log, or on a fault, which
+    // `error()` then says ("" at a clean end).
+    bool next(Frame& f);
+    const std::string& error() const { return error_; }
+    size_t frames_read() const { return count_; }
+
+  private:
+    std::FILE* in_;
+    bool started_ = false, done_ = false;
+    size_t count_ = 0;
+    std::string error_;
+};
 
 // Watches the next session's frames (pc::watch_frames_next_session) and
 // gives each frame's bytes, the log's start first, to `sink`.

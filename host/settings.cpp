@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/printable.h"
+
 namespace vyx::host::settings {
 
 namespace {
@@ -103,19 +105,6 @@ void refuse(const char* name, std::string_view value, std::string_view expected,
                  expected.data(), int(instead.size()), instead.data());
 }
 
-std::string shown(std::string_view value) {
-    std::string out;
-    for (char c : value) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x20 && b < 0x7F && b != '\\') {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        }
-    }
-    return out;
-}
+std::string shown(std::string_view value) { return pc::printable(value); }
 
 }  // namespace vyx::host::settings

@@ -69,8 +69,9 @@ std::string words_said(const Setting& setting);
 // terminal the message goes to.
 void refuse(const char* name, std::string_view value, std::string_view expected, std::string_view instead);
 
-// A value as a message shows it: printable ASCII as it is, any other byte
-// (an escape sequence, a line end, a bell) and the backslash as \xHH.
+// A value as a message shows it (pc/printable.h): printable ASCII as it is,
+// any other byte (an escape sequence, a line end, a bell, NUL) and the
+// backslash as \xHH, a long value cut with a mark.
 std::string shown(std::string_view value);
 
 }  // namespace vyx::host::settings

@@ -54,9 +54,6 @@ struct RawStdout {
 };
 RawStdout raw;
 
-// Past this much drained, the file starts again from empty.
-constexpr off_t RAW_KEEP = 1 << 20;
-
 }  // namespace
 
 void hold_raw_stdout() {
@@ -80,20 +77,28 @@ void hold_raw_stdout() {
 
 bool raw_stdout_held() { return raw.memory >= 0; }
 
-void drain_raw_stdout() {
-    if (raw.memory < 0 || pc::console_busy()) return;
+bool drain_raw_stdout() {
+    if (raw.memory < 0 || pc::console_busy()) return false;
     char buffer[4096];
+    bool any = false;
+    const off_t from = raw.read_at;
     for (;;) {
         ssize_t n = pread(raw.memory, buffer, sizeof buffer, raw.read_at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         raw.read_at += n;
+        any = true;
         pc::stdout_write(buffer, static_cast<size_t>(n));
     }
+    // What has been moved on keeps no memory: the file holds only what is
+    // still to come, and starts again from empty once it is all moved.
     struct stat st {};
-    if (raw.read_at >= RAW_KEEP && fstat(raw.memory, &st) == 0 && st.st_size == raw.read_at) {
+    if (fstat(raw.memory, &st) == 0 && st.st_size == raw.read_at) {
         if (ftruncate(raw.memory, 0) == 0) raw.read_at = 0;
+    } else if (raw.read_at > from) {
+        fallocate(raw.memory, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, raw.read_at - from);
     }
+    return any;
 }
 
 void release_raw_stdout() {

@@ -20,9 +20,14 @@ void stdout_to_fd1();
 // descriptor 1 is then a file in memory, and what lands there is moved to
 // the PC's standard output (the console) by drain_raw_stdout, which the host
 // calls at idle points. Nothing written is lost; release gives descriptor 1
-// back as it was (after a last drain, while the PC is still on).
+// back as it was (after a last drain, while the PC is still on). The file
+// holds only what is still to be moved: the host drains it at every idle
+// point and every frame check (each poll or console output that comes a
+// frame's time after the last), so it holds what the program writes
+// between two calls of the library. drain_raw_stdout says whether it moved
+// anything.
 void hold_raw_stdout();
-void drain_raw_stdout();
+bool drain_raw_stdout();
 void release_raw_stdout();
 bool raw_stdout_held();
 // write(2) until every byte is out (true) or the descriptor fails (false,

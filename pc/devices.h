@@ -75,7 +75,9 @@ void stdout_redirect(std::function<void(const char*, size_t)> sink);
 bool stdout_is_console();
 // Writes bytes to standard output as the runtime does.
 void stdout_write(const char* data, size_t n);
-// Everything the program has written to standard output since power-on.
+// What the program has written to standard output since power-on: all of
+// it up to 64 KiB, and then its last 64 KiB at least (128 KiB at most), so
+// that a program writing without end keeps its memory.
 const std::string& stdout_log();
 // What was written to the console since the screen was last cleared (the
 // last set mode or full-screen scroll), for a host to replay on exit.

@@ -21,9 +21,22 @@ constexpr uint16_t TAB_STOP = 8;
 // What standard output is: the console, or a sink for redirected bytes.
 struct StdoutState {
     std::function<void(const char*, size_t)> sink;  // empty: the console
-    std::string log;                                // every byte since power-on
+    std::string log;                                // the last bytes written (see STDOUT_KEEP)
 };
 StdoutState stdout_state;
+
+// The standard output a test looks back on: the last STDOUT_KEEP bytes at
+// least, and at most twice that, whatever the program writes.
+constexpr size_t STDOUT_KEEP = 64 * 1024;
+
+// Keeps the last `keep` bytes of `text` once it holds twice that, cut at a
+// line end where there is one, so that what is kept starts a line.
+void keep_last(std::string& text, size_t keep) {
+    if (text.size() <= 2 * keep) return;
+    size_t cut = text.size() - keep;
+    size_t line = text.find('\n', cut);
+    text.erase(0, line == std::string::npos || line + 1 >= text.size() ? cut : line + 1);
+}
 
 // Console text that reached the screen since it was last cleared. Kept to
 // its last CONSOLE_KEEP bytes: more than any screen shows, and a program
@@ -46,10 +59,7 @@ unsigned writing = 0;
 
 void note_on_screen(uint8_t ch) {
     since_clear.push_back(static_cast<char>(ch));
-    if (since_clear.size() <= 2 * CONSOLE_KEEP) return;
-    size_t cut = since_clear.size() - CONSOLE_KEEP;
-    size_t line = since_clear.find('\n', cut);
-    since_clear.erase(0, line == std::string::npos ? cut : line + 1);
+    keep_last(since_clear, CONSOLE_KEEP);
 }
 
 // ---------------------------------------------------------------- interrupt 21h
@@ -171,7 +181,13 @@ void stdout_redirect(std::function<void(const char*, size_t)> sink) {
 bool stdout_is_console() { return !stdout_state.sink; }
 
 void stdout_write(const char* data, size_t n) {
-    stdout_state.log.append(data, n);
+    // A single write larger than the bound keeps only its own last bytes.
+    if (n > 2 * STDOUT_KEEP) {
+        stdout_state.log.assign(data + n - STDOUT_KEEP, STDOUT_KEEP);
+    } else {
+        stdout_state.log.append(data, n);
+        keep_last(stdout_state.log, STDOUT_KEEP);
+    }
     if (stdout_state.sink) {
         stdout_state.sink(data, n);
         return;

@@ -96,6 +96,13 @@ std::string format_recording(const Recording& r);
 std::string format_header(const Recording& r);
 std::string format_event(const InputEvent& e);
 
+// The largest recording a replay reads: 32 MiB. An event line takes 20 to 40
+// bytes, so this is about a million events (hours of typing and pointing, or
+// a megabyte of redirected input); read and parsed it costs under 100 MB.
+// A larger file (or an endless one, /dev/zero) is refused, named, before
+// more than this is read.
+constexpr size_t RECORDING_MAX = size_t(32) << 20;
+
 // Reads a recording. On a malformed file: nullopt, and `error` says which
 // line and what is wrong with it ("line 7: unknown event 'kex'").
 std::optional<Recording> parse_recording(std::string_view text, std::string& error);

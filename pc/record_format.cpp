@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/printable.h"
 #include "pc/record.h"
 
 namespace vyx::pc {
@@ -18,6 +19,9 @@ constexpr uint64_t DAY_NS = 24ull * 3600 * NS_PER_SECOND;
 // Times are seconds with up to nine decimals; ten digits of seconds are
 // more than three centuries, and keep every time inside 64 bits.
 constexpr size_t MAX_SECOND_DIGITS = 10;
+
+// A word of the file quoted in a message: at most this many of its bytes.
+constexpr size_t QUOTED_MAX = 40;
 
 constexpr const char* BUTTON_NAMES[] = {"left", "right", "middle"};
 
@@ -113,6 +117,8 @@ bool all_digits(std::string_view s) {
     return true;
 }
 
+std::string quoted(std::string_view word) { return "'" + cut(word, QUOTED_MAX) + "'"; }
+
 // "12.5" or "12.500000000": seconds with up to nine decimals.
 bool parse_seconds(std::string_view s, uint64_t& ns) {
     size_t dot = s.find('.');
@@ -175,7 +181,7 @@ bool Reader::setting(const std::vector<std::string_view>& w, std::string_view li
         return true;
     }
     for (const std::string& seen : settings_seen)
-        if (seen == name) return fail("'" + name + "' is set twice");
+        if (seen == name) return fail(quoted(name) + " is set twice");
     settings_seen.push_back(name);
     if (name == "program") {
         // The rest of the line, as written.
@@ -186,28 +192,28 @@ bool Reader::setting(const std::vector<std::string_view>& w, std::string_view li
             rec.program.pop_back();
         return true;
     }
-    if (w.size() != 2) return fail("'" + name + "' takes one value");
+    if (w.size() != 2) return fail(quoted(name) + " takes one value");
     std::string_view v = w[1];
     if (name == "adapter") {
         if (!parse_adapter(std::string(v), rec.machine.adapter))
-            return fail("adapter '" + std::string(v) + "' is not mda, cga, ega, vga or mcga");
+            return fail("adapter " + quoted(v) + " is not mda, cga, ega, vga or mcga");
     } else if (name == "mouse") {
-        if (v != "on" && v != "off") return fail("mouse is on or off, not '" + std::string(v) + "'");
+        if (v != "on" && v != "off") return fail("mouse is on or off, not " + quoted(v) + "");
         rec.machine.mouse = v == "on";
     } else if (name == "start-mode") {
         unsigned mode = 0;
         if (v == "default") rec.machine.start_mode = -1;
         else if (parse_hex(v, 2, mode)) rec.machine.start_mode = static_cast<int>(mode);
-        else return fail("start-mode is 'default' or two hex digits, not '" + std::string(v) + "'");
+        else return fail("start-mode is 'default' or two hex digits, not " + quoted(v) + "");
     } else if (name == "time-of-day") {
         if (!parse_clock(v, rec.machine.start_time_of_day_ns))
-            return fail("time-of-day is HH:MM:SS, not '" + std::string(v) + "'");
+            return fail("time-of-day is HH:MM:SS, not " + quoted(v) + "");
     } else if (name == "stdin") {
         if (v != "console" && v != "redirected")
-            return fail("stdin is console or redirected, not '" + std::string(v) + "'");
+            return fail("stdin is console or redirected, not " + quoted(v) + "");
         rec.stdin_redirected = v == "redirected";
     } else {
-        return fail("unknown setting '" + name + "'");
+        return fail("unknown setting " + quoted(name));
     }
     return true;
 }
@@ -215,9 +221,9 @@ bool Reader::setting(const std::vector<std::string_view>& w, std::string_view li
 bool Reader::event(const std::vector<std::string_view>& w) {
     if (ended) return fail("nothing may follow the 'end' event");
     InputEvent e;
-    if (!parse_seconds(w[0], e.at_ns)) return fail("'" + std::string(w[0]) + "' is not a time in seconds");
+    if (!parse_seconds(w[0], e.at_ns)) return fail(quoted(w[0]) + " is not a time in seconds");
     if (!rec.events.empty() && e.at_ns < rec.events.back().at_ns)
-        return fail("time " + std::string(w[0]) + " is before the previous event's");
+        return fail("time " + cut(w[0], QUOTED_MAX) + " is before the previous event's");
     size_t k = 1;  // the kind's word
     if (w.size() > 1 && (w[1] == "input" || w[1] == "clock")) {
         e.moment = w[1] == "input" ? Moment::INPUT : Moment::CLOCK;
@@ -226,7 +232,7 @@ bool Reader::event(const std::vector<std::string_view>& w) {
         long polls = 0;
         std::string_view n = w[1].substr(1);
         if (!all_digits(n) || !parse_int(n, 0, LONG_MAX, polls))
-            return fail("'" + std::string(w[1]) + "' is not a count of polls (+ and a number)");
+            return fail(quoted(w[1]) + " is not a count of polls (+ and a number)");
         e.moment = Moment::BUSY;
         e.busy_polls = static_cast<uint64_t>(polls);
         k = 2;
@@ -246,7 +252,7 @@ bool Reader::event_kind(InputEvent& e, const std::vector<std::string_view>& w) {
     unsigned u = 0;
     if (kind == "key") {
         if (!wants(1, "a keystroke word (four hex digits)")) return false;
-        if (!parse_hex(w[2], 4, u)) return fail("'" + std::string(w[2]) + "' is not four hex digits");
+        if (!parse_hex(w[2], 4, u)) return fail(quoted(w[2]) + " is not four hex digits");
         e.kind = InputKind::KEY;
         e.a = static_cast<int>(u);
     } else if (kind == "cell" || kind == "move") {
@@ -261,20 +267,20 @@ bool Reader::event_kind(InputEvent& e, const std::vector<std::string_view>& w) {
     } else if (kind == "press" || kind == "release") {
         if (!wants(1, "a button: left, right or middle")) return false;
         e.a = button_number(w[2]);
-        if (e.a < 0) return fail("'" + std::string(w[2]) + "' is not left, right or middle");
+        if (e.a < 0) return fail(quoted(w[2]) + " is not left, right or middle");
         e.kind = kind == "press" ? InputKind::PRESS : InputKind::RELEASE;
     } else if (kind == "stdin") {
         if (!wants(1, "a byte (two hex digits) or 'end'")) return false;
         if (w[2] == "end") {
             e.kind = InputKind::STDIN_END;
         } else {
-            if (!parse_hex(w[2], 2, u)) return fail("'" + std::string(w[2]) + "' is not two hex digits or 'end'");
+            if (!parse_hex(w[2], 2, u)) return fail(quoted(w[2]) + " is not two hex digits or 'end'");
             e.kind = InputKind::STDIN_BYTE;
             e.a = static_cast<int>(u);
         }
     } else if (kind == "stop") {
         if (!wants(1, "a signal number")) return false;
-        if (!parse_int(w[2], 1, 64, a)) return fail("'" + std::string(w[2]) + "' is not a signal number (1-64)");
+        if (!parse_int(w[2], 1, 64, a)) return fail(quoted(w[2]) + " is not a signal number (1-64)");
         e.kind = InputKind::STOP;
         e.a = static_cast<int>(a);
     } else if (kind == "end") {
@@ -282,12 +288,12 @@ bool Reader::event_kind(InputEvent& e, const std::vector<std::string_view>& w) {
         e.kind = InputKind::END;
         e.a = -1;
         if (args == 1) {
-            if (!parse_int(w[2], 0, 255, a)) return fail("'" + std::string(w[2]) + "' is not an exit status (0-255)");
+            if (!parse_int(w[2], 0, 255, a)) return fail(quoted(w[2]) + " is not an exit status (0-255)");
             e.a = static_cast<int>(a);
         }
         ended = true;
     } else {
-        return fail("unknown event '" + kind + "'");
+        return fail("unknown event " + quoted(kind));
     }
     rec.events.push_back(e);
     return true;
@@ -301,7 +307,7 @@ bool Reader::line(std::string_view text) {
         long version = 0;
         if (w.size() != 2 || w[0] != MAGIC) return fail("not a recording: the first line is 'vyx-recording 1'");
         if (!parse_int(w[1], 0, 1'000'000, version) || version != VERSION)
-            return fail("version " + std::string(w[1]) + " of the recording format is not known (this is version 1)");
+            return fail("version " + cut(w[1], QUOTED_MAX) + " of the recording format is not known (this is version 1)");
         seen_magic = true;
         return true;
     }

@@ -250,6 +250,7 @@ void Terminal::on_poll() {
 
 void Terminal::frame_check(uint64_t now) {
     next_frame_ = now + FRAME_NS;
+    drain_raw_stdout();
     if (read_input(0)) handle_signals();
     decoder_.expire(now, events_);
     deliver(events_);
@@ -284,7 +285,12 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
         return;
     }
     handle_signals();
-    drain_raw_stdout();
+    // Output written straight to descriptor 1 is the program at work, not
+    // waiting: it shows, and the program goes on.
+    if (drain_raw_stdout()) {
+        present();
+        return;
+    }
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
     if (deliver_keys() || deliver_mouse()) return;
     if (pc::video_generation() != last_generation_) present();

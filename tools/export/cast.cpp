@@ -60,42 +60,50 @@ std::string json_string(const std::string& text) {
     return out + "\"";
 }
 
+CastWriter::CastWriter(int width, int height, const std::string& title) {
+    header_ = "{\"version\": 2, \"width\": " + std::to_string(std::max(width, 1)) + ", \"height\": " +
+              std::to_string(std::max(height, 1)) + ", \"title\": " + json_string(title) +
+              ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
+}
+
+std::string CastWriter::frame(const host::Frame& f) {
+    if (first_) {
+        first_ = false;
+        start_ = f.at_ns;
+    }
+    std::vector<std::string> rows = ansi_rows(f);
+    std::string data;
+    // A new size or a graphics mode: the screen starts afresh.
+    if (f.display.rows != shown_rows_ || f.display.cols != shown_cols_ || rows.empty()) {
+        data += "\033[0m\033[2J";
+        shown_.clear();
+        shown_rows_ = f.display.rows;
+        shown_cols_ = f.display.cols;
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        if (r < shown_.size() && shown_[r] == rows[r]) continue;
+        data += move_to(int(r), 0) + rows[r];
+    }
+    shown_ = std::move(rows);
+    const pc::DisplayState& d = f.display;
+    if (d.text && d.cursor_visible && d.cursor_row < d.rows && d.cursor_col < d.cols)
+        data += move_to(d.cursor_row, d.cursor_col) + "\033[?25h";
+    else
+        data += "\033[?25l";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.6f", double(f.at_ns - start_) / 1e9);
+    return "[" + std::string(seconds) + ", \"o\", " + json_string(data) + "]\n";
+}
+
 std::string asciicast(const std::vector<host::Frame>& frames, const std::string& title) {
     int width = 1, height = 1;
     for (const host::Frame& f : frames) {
         width = std::max(width, f.display.cols);
         height = std::max(height, f.display.rows);
     }
-    std::string out = "{\"version\": 2, \"width\": " + std::to_string(width) + ", \"height\": " +
-                      std::to_string(height) + ", \"title\": " + json_string(title) +
-                      ", \"env\": {\"TERM\": \"xterm-256color\"}}\n";
-    const uint64_t start = frames.empty() ? 0 : frames.front().at_ns;
-    std::vector<std::string> shown;
-    int shown_rows = -1, shown_cols = -1;
-    for (const host::Frame& f : frames) {
-        std::vector<std::string> rows = ansi_rows(f);
-        std::string data;
-        // A new size or a graphics mode: the screen starts afresh.
-        if (f.display.rows != shown_rows || f.display.cols != shown_cols || rows.empty()) {
-            data += "\033[0m\033[2J";
-            shown.clear();
-            shown_rows = f.display.rows;
-            shown_cols = f.display.cols;
-        }
-        for (size_t r = 0; r < rows.size(); ++r) {
-            if (r < shown.size() && shown[r] == rows[r]) continue;
-            data += move_to(int(r), 0) + rows[r];
-        }
-        shown = rows;
-        const pc::DisplayState& d = f.display;
-        if (d.text && d.cursor_visible && d.cursor_row < d.rows && d.cursor_col < d.cols)
-            data += move_to(d.cursor_row, d.cursor_col) + "\033[?25h";
-        else
-            data += "\033[?25l";
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%.6f", double(f.at_ns - start) / 1e9);
-        out += "[" + std::string(seconds) + ", \"o\", " + json_string(data) + "]\n";
-    }
+    CastWriter writer(width, height, title);
+    std::string out = writer.header();
+    for (const host::Frame& f : frames) out += writer.frame(f);
     return out;
 }
 

@@ -15,6 +15,22 @@ namespace vyx::tools {
 // from the first frame.
 std::string asciicast(const std::vector<host::Frame>& frames, const std::string& title);
 
+// The same file a line at a time, for a session of any length: the header
+// (the largest screen found beforehand), then each frame's line in turn.
+class CastWriter {
+  public:
+    CastWriter(int width, int height, const std::string& title);
+    const std::string& header() const { return header_; }
+    std::string frame(const host::Frame& f);
+
+  private:
+    std::string header_;
+    bool first_ = true;
+    uint64_t start_ = 0;
+    std::vector<std::string> shown_;
+    int shown_rows_ = -1, shown_cols_ = -1;
+};
+
 // `text` as a JSON string, quotes included.
 std::string json_string(const std::string& text);
 

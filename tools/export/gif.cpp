@@ -176,45 +176,79 @@ void frame(std::vector<uint8_t>& out, const render::Image& im, const Box& box, u
 
 }  // namespace
 
+GifStream::GifStream(std::function<void(const std::vector<uint8_t>&)> out) : out_(std::move(out)) {
+    std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
+    put16(head, 1);
+    put16(head, 1);
+    head.insert(head.end(), {0x00, 0x00, 0x00});  // no global colour table
+    head.insert(head.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03,
+                             0x01, 0x00, 0x00, 0x00});
+    out_(head);
+}
+
+void GifStream::add(const Still& s) {
+    if (s.image.width == 0 || s.image.height == 0) return;
+    width_ = std::max(width_, s.image.width);
+    height_ = std::max(height_, s.image.height);
+    std::vector<uint8_t> bytes;
+    frame(bytes, s.image, changed_box(s.image, have_before_ ? &before_ : nullptr), s.delay_ns);
+    out_(bytes);
+    before_ = s.image;
+    have_before_ = true;
+}
+
+void GifStream::finish() { out_({0x3B}); }
+
+std::vector<uint8_t> GifStream::size_patch() const {
+    std::vector<uint8_t> v;
+    put16(v, unsigned(width_));
+    put16(v, unsigned(height_));
+    return v;
+}
+
 std::vector<uint8_t> encode_gif(const std::vector<Still>& stills) {
-    std::vector<uint8_t> out = {'G', 'I', 'F', '8', '9', 'a'};
-    int width = 1, height = 1;
-    for (const Still& s : stills) {
-        width = std::max(width, s.image.width);
-        height = std::max(height, s.image.height);
-    }
-    put16(out, unsigned(width));
-    put16(out, unsigned(height));
-    out.insert(out.end(), {0x00, 0x00, 0x00});  // no global colour table
-    // Loop for ever.
-    out.insert(out.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01,
-                           0x00, 0x00, 0x00});
-    const render::Image* before = nullptr;
-    for (const Still& s : stills) {
-        if (s.image.width == 0 || s.image.height == 0) continue;
-        frame(out, s.image, changed_box(s.image, before), s.delay_ns);
-        before = &s.image;
-    }
-    out.push_back(0x3B);
+    std::vector<uint8_t> out;
+    GifStream gif([&out](const std::vector<uint8_t>& bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); });
+    for (const Still& s : stills) gif.add(s);
+    gif.finish();
+    const std::vector<uint8_t> size = gif.size_patch();
+    std::copy(size.begin(), size.end(), out.begin() + GifStream::SIZE_AT);
     return out;
+}
+
+void StillMaker::settle(uint64_t delay_ns) {
+    if (have_still_ && still_.image == frame_image_) {
+        still_.delay_ns += delay_ns;
+        return;
+    }
+    if (have_still_) out_(still_);
+    still_ = {std::move(frame_image_), delay_ns};
+    have_still_ = true;
+}
+
+void StillMaker::add(const host::Frame& f) {
+    if (have_frame_) settle(f.at_ns - frame_at_);
+    render::Screen s;
+    s.adapter = f.adapter;
+    s.display = f.display;
+    s.cells = f.cells;
+    frame_image_ = render::render(s, {});
+    frame_at_ = f.at_ns;
+    have_frame_ = true;
+}
+
+void StillMaker::finish() {
+    if (have_frame_) settle(last_ns_);
+    have_frame_ = false;
+    if (have_still_) out_(still_);
+    have_still_ = false;
 }
 
 std::vector<Still> render_frames(const std::vector<host::Frame>& frames, uint64_t last_ns) {
     std::vector<Still> stills;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        render::Screen s;
-        s.adapter = frames[i].adapter;
-        s.display = frames[i].display;
-        s.cells = frames[i].cells;
-        const uint64_t delay = i + 1 < frames.size() ? frames[i + 1].at_ns - frames[i].at_ns : last_ns;
-        render::Image image = render::render(s, {});
-        // Frames that look the same as the one before only lengthen it.
-        if (!stills.empty() && stills.back().image == image) {
-            stills.back().delay_ns += delay;
-            continue;
-        }
-        stills.push_back({std::move(image), delay});
-    }
+    StillMaker maker([&stills](const Still& s) { stills.push_back(s); }, last_ns);
+    for (const host::Frame& f : frames) maker.add(f);
+    maker.finish();
     return stills;
 }
 

@@ -30,6 +30,10 @@
 //   terminal_probe retrace LOG N    N waits for vertical retrace (CGA), a counter written
 //                                   after each; logs the time they took
 //   terminal_probe spam             writes numbered lines to standard output for ever
+//   terminal_probe flood LOG MB HOW writes MB MiB of lines to standard output, by crt::puts
+//                                   (HOW puts) or raw write(1) (HOW raw), a keyboard check
+//                                   every 64 KiB; then logs its peak memory and, for raw,
+//                                   the most the held descriptor 1 ever held; ends
 //   terminal_probe spin LOG         logs its pid, shows "spin!", then never calls the library again
 //   terminal_probe command LOG CMD  logs its pid, shows "wait!" and runs CMD through the
 //                                   command interpreter; exit routines log
@@ -38,7 +42,12 @@
 //                                   library's clock; logs how it ended
 //   terminal_probe mousekeys LOG N  reads N keys with getkey, the pointer read four times
 //                                   with mouse_status before each; logs the keys
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +81,13 @@ void log_line(const std::string& text) {
         std::fputc('\n', f);
         std::fclose(f);
     }
+}
+
+std::string read_text(const char* path) {
+    std::ifstream f(path);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
 }
 
 pc::Regs int10(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
@@ -260,6 +276,30 @@ int run(int argc, char** argv) {
     }
     if (mode == "spam") {
         for (unsigned long n = 0;; ++n) crt::puts(("line " + std::to_string(n)).c_str());
+    }
+    if (mode == "flood" && argc > 4) {
+        const long total = std::atol(argv[3]) << 20;
+        const bool raw = std::strcmp(argv[4], "raw") == 0;
+        std::string line(1023, 'x');
+        long held_most = 0;
+        for (long written = 0; written < total; written += 1024) {
+            std::string text = std::to_string(written >> 10) + " " + line;
+            text.resize(1023);
+            if (raw) {
+                text += '\n';
+                if (::write(1, text.data(), text.size()) < 0) log_line("raw write failed");
+                struct stat st {};
+                if (fstat(1, &st) == 0 && !isatty(1)) held_most = std::max<long>(held_most, st.st_blocks * 512L);
+            } else {
+                crt::puts(text.c_str());
+            }
+            if (written % (64 << 10) == 0) key_ready();
+        }
+        std::string status = read_text("/proc/self/status");
+        size_t at = status.find("VmHWM:");
+        log_line("peak " + std::to_string(std::atol(status.c_str() + at + 6)) + " kB");
+        if (raw) log_line("held " + std::to_string(held_most >> 10) + " kB");
+        return 0;
     }
     if (mode == "spin") {
         char text[32];
