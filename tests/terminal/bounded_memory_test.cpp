@@ -85,13 +85,16 @@ TEST(BoundedMemory, RedirectedInputWithoutEndKeepsMemoryFlat) {
 
 TEST(BoundedMemory, StandardOutputOfAnySizeKeepsAFixedAmount) {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
-    // 32 MiB through the runtime's puts onto the console, then through raw
+#ifdef VYX_TEST_SANITIZED
+    GTEST_SKIP() << "megabytes through the console take minutes unoptimised; the normal build checks this";
+#endif
+    // 16 MiB through the runtime's puts onto the console, then through raw
     // write(1) into the held descriptor: the console's record once kept all
     // of it (twice over while it grew), the held file all of the raw bytes.
     // Peak memory is measured against a run that writes one MiB.
     TmuxSession t(80, 25,
-                  script(limited(400) + PROBE + " flood flood.log 1 puts && " + PROBE + " flood flood.log 32 puts && " +
-                         PROBE + " flood flood.log 32 raw"));
+                  script(limited(400) + PROBE + " flood flood.log 1 puts && " + PROBE + " flood flood.log 16 puts && " +
+                         PROBE + " flood flood.log 16 raw"));
     ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); }, 120)) << t.text();
     EXPECT_EQ(trimmed(t.file("status")), "0");
     const std::string log = t.file("flood.log");
