@@ -343,8 +343,9 @@ void WebHost::update_pointer() {
 void WebHost::idle(uint64_t deadline_ns, unsigned waiting) {
     if (in_page_call) return;
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
-    take_events();
-    if (deliver_keys() || deliver_mouse()) return;
+    // Input already here (held keys the BIOS now has room for, too) ends
+    // the idle point at once.
+    if (take_events()) return;
     draw(now_ns(), false);
     for (;;) {
         uint64_t now = now_ns();

@@ -177,6 +177,27 @@
   let outBytes = [];
   window.Module = {
     vyxPage: pageForModule,
+    // The page runs main itself, so that its end, however many waits it
+    // went through, is the program's exit: the exit routines run (the PC
+    // gives back its screen) and the status is shown.
+    noInitialRun: true,
+    onRuntimeInitialized() {
+      let running;
+      try {
+        running = Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
+      } catch (e) {
+        if (e && e.name === 'ExitStatus') return;
+        throw e;
+      }
+      Promise.resolve(running).then((status) => {
+        if (ended) return;
+        try {
+          Module._exit(status);
+        } catch (e) {
+          if (!(e && e.name === 'ExitStatus')) throw e;
+        }
+      });
+    },
     preRun: [() => {
       for (const [name, variable] of Object.entries(SETTINGS)) {
         const value = settings.get(name);

@@ -1,0 +1,35 @@
+// The native renderer's pictures of the demo for the browser tests: the
+// demo run headless with the console as its standard input (as in a
+// terminal, or a page: the introduction waits for its key), the keys and
+// pictures of a key file (host/shot_script.h) typed and taken at its idle
+// points, as vyx-shot does.
+//
+//   web_native_pictures KEYFILE OUTDIR
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo/demo.h"
+#include "host/headless.h"
+#include "host/settings.h"
+#include "host/snapshot.h"
+
+namespace settings = vyx::host::settings;
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: web_native_pictures KEYFILE OUTDIR\n");
+        return 2;
+    }
+    setenv(settings::SNAPSHOT, argv[2], 1);
+    setenv(settings::SNAPSHOT_SCRIPT, argv[1], 1);
+    setenv(settings::SNAPSHOT_FORMATS, "png", 1);
+    vyx::host::start_snapshots();
+    vyx::host::HeadlessPC pc;
+    try {
+        vyx::demo::demo_main();
+    } catch (const vyx::host::ScriptExhausted&) {
+        // The key file is used up and the demo waits on: every picture is taken.
+    } catch (const vyx::pc::ProgramExit&) {
+    }
+    return 0;
+}
