@@ -16,7 +16,7 @@ add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/host/web/platform.h")
 # Asyncify lets the host's idle() give the page its thread back and resume.
 set(VYX_WEB_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sEXIT_RUNTIME=1
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web
-    -sEXPORTED_RUNTIME_METHODS=[ENV] -sMODULARIZE=0 -sINCOMING_MODULE_JS_API=[preRun,stdout,stderr,print,printErr,onExit,onAbort,noInitialRun,locateFile,arguments]
+    -sEXPORTED_RUNTIME_METHODS=[ENV,ccall] -sEXPORTED_FUNCTIONS=[_main,_exit] -sMODULARIZE=0 -sINCOMING_MODULE_JS_API=[preRun,stdout,stderr,print,printErr,onExit,onAbort,noInitialRun,onRuntimeInitialized,locateFile,arguments]
     CACHE INTERNAL "")
 
 function(vyx_web_page target)
