@@ -134,6 +134,12 @@ void set_vector(uint8_t n, FarPtr handler);
 void call_far(FarPtr address, Regs& r);
 // Software interrupt `n` through the vector table. Counted by interrupt and AH.
 void int86(uint8_t n, Regs& r);
+// Interrupt 10h function 0Fh (read video mode: AH columns, AL mode, BH the
+// displayed page) with the same effect and count as int86(0x10, r) with AH
+// 0Fh, the other registers as they were. While the vector is the video
+// BIOS's own the answer is read from its data without the call through the
+// vector table; a handler a program has put on the vector is called.
+void read_video_mode(Regs& r);
 
 // ---------------------------------------------------------------- ports
 

@@ -7,6 +7,7 @@
 
 #include "pc/dos.h"
 #include "pc/machine.h"
+#include "pc/machine_state.h"
 #include "pc/services.h"
 #include "pc/video_state.h"
 
@@ -103,12 +104,18 @@ void select_page_service(Regs& r) {
 
 // 0Fh: read video mode (AH columns, AL mode, BH displayed page). The EGA BIOS
 // gives bit 7 of AL when the mode was set without clearing memory.
+// Where interrupt 10h enters the BIOS (set at power-on).
+FarPtr bios_entry{};
+
 void read_mode_service(Regs& r) {
-    uint8_t mode = bda_byte(bda::VIDEO_MODE);
-    if (card().ega_bios) mode |= bda_byte(bda::EGA_INFO) & EGA_INFO_KEPT_MEMORY;
-    r.set_ah(static_cast<uint8_t>(bda_word(bda::COLUMNS)));
+    // The data area lies in plain memory: read as it is (read_video_mode's
+    // fast path answers through here too).
+    const uint8_t* data = machine().ram.data() + bda::SEGMENT * 16;
+    uint8_t mode = data[bda::VIDEO_MODE];
+    if (card().ega_bios) mode |= data[bda::EGA_INFO] & EGA_INFO_KEPT_MEMORY;
+    r.set_ah(data[bda::COLUMNS]);  // the low byte of the columns word
     r.set_al(mode);
-    r.set_bh(bda_byte(bda::ACTIVE_PAGE));
+    r.set_bh(data[bda::ACTIVE_PAGE]);
 }
 
 // 10h/AL=03h: attribute bit 7 blinks (BL 1) or gives a bright background (BL 0).
@@ -345,11 +352,27 @@ bool set_mode(uint8_t mode_and_flag, bool tell_console) {
 
 // ---------------------------------------------------------------- public
 
+void read_video_mode(Regs& r) {
+    r.set_ah(0x0F);
+    Machine& m = machine();
+    // The vector and the data area lie in plain memory: read as they are.
+    const uint8_t* low = m.ram.data();
+    const FarPtr vector{static_cast<uint16_t>(low[0x42] | low[0x43] << 8),
+                        static_cast<uint16_t>(low[0x40] | low[0x41] << 8)};
+    if (vector != video::bios_entry) {
+        int86(0x10, r);
+        return;
+    }
+    ++m.stats.int86_calls[0x10][0x0F];
+    video::read_mode_service(r);
+}
+
 void install_video_bios() {
     video::Registers& hw = video::card_registers;
     hw = video::Registers{};
     hw.card = &video::adapter_info(config().adapter);
-    set_vector(0x10, install_handler(video::int10));
+    video::bios_entry = install_handler(video::int10);
+    set_vector(0x10, video::bios_entry);
     set_vector(0x11, install_handler(video::int11));
     video::print_screen_routine =
         hw.card->ega_bios ? install_handler(video::print_screen_handler) : FarPtr{};

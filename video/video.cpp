@@ -174,8 +174,7 @@ void show_page(int page) {
 
 int get_mode(int* cols, int* mode, int* page) {
     pc::Regs r;
-    r.set_ah(0x0F);  // read video mode
-    pc::int86(VIDEO_BIOS, r);
+    pc::read_video_mode(r);  // interrupt 10h, function 0Fh
     *cols = r.ah();
     *mode = r.al();
     *page = r.bh();

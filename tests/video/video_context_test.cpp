@@ -144,6 +144,46 @@ TEST(VideoQuery, FollowsTheModeAndAnswersTextOnlyForTextModes) {
     }
 }
 
+// A handler a program puts on interrupt 10h sees every mode query, and its
+// answer is the one followed: here a graphics mode, in which nothing is
+// drawn, and then the text mode again once the BIOS's own vector is back.
+// Each query is one function 0Fh call, through the handler or not.
+pc::FarPtr bios_vector;
+int hooked_queries = 0;
+void graphics_answering_bios(pc::Regs& r) {
+    if (r.ah() == 0x0F) {
+        ++hooked_queries;
+        r.ax = 0x2813;  // 40 columns, mode 13h
+        r.set_bh(0);
+        return;
+    }
+    pc::call_far(bios_vector, r);
+}
+
+TEST(VideoQuery, FollowsAHandlerOnTheVideoInterruptAndCountsEachQuery) {
+    Session pc(machine(Adapter::VGA));
+    int rows = 0, cols = 0;
+    ASSERT_EQ(video_query(&rows, &cols), 1);
+    const int before = bios_calls(0x0F);
+    EXPECT_EQ(video_query(&rows, &cols), 1);
+    EXPECT_EQ(bios_calls(0x0F), before + 1);
+
+    bios_vector = pc::get_vector(0x10);
+    hooked_queries = 0;
+    pc::set_vector(0x10, pc::install_handler(graphics_answering_bios));
+    EXPECT_EQ(video_query(&rows, &cols), 0);
+    EXPECT_EQ(cols, 40);
+    EXPECT_EQ(wopen(2, 2, 5, 10), nullptr) << "nothing opens in a graphics mode";
+    EXPECT_EQ(hooked_queries, 2);
+    EXPECT_EQ(bios_calls(0x0F), before + 3);
+
+    pc::set_vector(0x10, bios_vector);
+    EXPECT_EQ(video_query(&rows, &cols), 1);
+    EXPECT_EQ(cols, 80);
+    EXPECT_EQ(hooked_queries, 2);
+    EXPECT_EQ(bios_calls(0x0F), before + 4);
+}
+
 TEST(VideoQuery, RowsFollowTheBiosOnlyFromEgaUp) {
     struct Case {
         Adapter adapter;
