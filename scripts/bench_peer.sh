@@ -9,17 +9,24 @@
 #   VYX headless (no output), VYX terminal with a frame every move and every
 #   100 moves, ncurses refreshing every move (update_panels + doupdate),
 #   composing every move and sending every 100, and both every 100;
-# and the ratios of VYX to the ncurses variant doing the same work; for 5,
-# 20, 80 and 200 windows on 25 and 50 rows.
+# the floor (bench/measure/shuffle_floor.cpp: only the copies of the cells
+# that change, and a minimal row-diff encoder for the frames) doing each of
+# VYX's three; and the ratios of VYX to the ncurses variant doing the same
+# work and to the floor; for 5, 20, 80 and 200 windows on 25 and 50 rows.
+# BENCH_SIZE gives the windows' size (HEIGHTxWIDTH; the ncurses peer is
+# measured at 7x21 only), BENCH_PALETTE the colours of the frames (VYX's
+# VYX_PALETTE, the floor's the same looks).
 #
 #   scripts/bench_peer.sh [build folder]      (default: build)
 #   BENCH_MOVES=1000 BENCH_LOCALE=C.UTF-8 BENCH_JOBS=4 BENCH_WINDOWS="5 20 80 200" BENCH_ROWS="25 50"
+#   BENCH_SIZE=7x21 BENCH_PALETTE=256 (terminal, 256, direct, mono)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 vyx="$build/bench/measure_shuffle_vyx"
 peer="$build/bench/measure_shuffle_ncurses"
-for p in "$vyx" "$peer"; do
+floor="$build/bench/measure_shuffle_floor"
+for p in "$vyx" "$peer" "$floor"; do
   [ -x "$p" ] || { echo "bench_peer: $p is missing; build it with: cmake --build $build --target $(basename "$p")" >&2; exit 1; }
 done
 if ! command -v valgrind >/dev/null; then
@@ -27,28 +34,40 @@ if ! command -v valgrind >/dev/null; then
   exit 0
 fi
 
-python3 - "$vyx" "$peer" <<'PY'
+python3 - "$vyx" "$peer" "$floor" <<'PY'
 import fcntl, multiprocessing, os, re, select, struct, sys, tempfile, termios
 
-vyx, peer = sys.argv[1], sys.argv[2]
+vyx, peer, floor = sys.argv[1], sys.argv[2], sys.argv[3]
 MOVES = int(os.environ.get("BENCH_MOVES", "1000"))
 LOCALE = os.environ.get("BENCH_LOCALE", "C.UTF-8")
 JOBS = int(os.environ.get("BENCH_JOBS", "4"))
 WINDOWS = [int(n) for n in os.environ.get("BENCH_WINDOWS", "5 20 80 200").split()]
 ROWS = [int(n) for n in os.environ.get("BENCH_ROWS", "25 50").split()]
+HEIGHT, WIDTH = (int(n) for n in os.environ.get("BENCH_SIZE", "7x21").split("x"))
+PALETTE = os.environ.get("BENCH_PALETTE", "256")
+SIZE = [] if (HEIGHT, WIDTH) == (7, 21) else [str(HEIGHT), str(WIDTH)]
 
 VARIANTS = [  # name, program, arguments after WINDOWS ROWS MOVES
-    ("VYX headless", vyx, ["1", "headless"]),
-    ("VYX term 1", vyx, ["1", "terminal"]),
-    ("VYX term 100", vyx, ["100", "terminal"]),
-    ("nc 1", peer, ["1", "1"]),
-    ("nc 1/100", peer, ["1", "100"]),
-    ("nc 100", peer, ["100", "100"]),
+    ("VYX headless", vyx, ["1", "headless"] + SIZE),
+    ("VYX term 1", vyx, ["1", "terminal"] + SIZE),
+    ("VYX term 100", vyx, ["100", "terminal"] + SIZE),
+    ("floor headless", floor, ["1", "headless", str(HEIGHT), str(WIDTH), PALETTE]),
+    ("floor term 1", floor, ["1", "terminal", str(HEIGHT), str(WIDTH), PALETTE]),
+    ("floor term 100", floor, ["100", "terminal", str(HEIGHT), str(WIDTH), PALETTE]),
 ]
-# VYX's variant against the ncurses one doing the same work.
-RATIOS = [("term 1 / nc 1", "VYX term 1", "nc 1"),
-          ("term 100 / nc 100", "VYX term 100", "nc 100"),
-          ("headless / nc 1/100", "VYX headless", "nc 1/100")]
+if not SIZE:
+    VARIANTS += [("nc 1", peer, ["1", "1"]),
+                 ("nc 1/100", peer, ["1", "100"]),
+                 ("nc 100", peer, ["100", "100"])]
+# VYX's variant against the floor doing the same, and against the ncurses
+# one doing the same work.
+RATIOS = [("headless / floor", "VYX headless", "floor headless"),
+          ("term 1 / floor", "VYX term 1", "floor term 1"),
+          ("term 100 / floor", "VYX term 100", "floor term 100")]
+if not SIZE:
+    RATIOS += [("term 1 / nc 1", "VYX term 1", "nc 1"),
+               ("term 100 / nc 100", "VYX term 100", "nc 100"),
+               ("headless / nc 1/100", "VYX headless", "nc 1/100")]
 START, END = b"\033]vyx-bench-start\007", b"\033]vyx-bench-end\007"
 
 def run(job):
@@ -61,7 +80,7 @@ def run(job):
     pid, fd = os.forkpty()
     if pid == 0:
         fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, 80, 0, 0))
-        env = dict(os.environ, TERM="xterm-256color", LC_ALL=LOCALE)
+        env = dict(os.environ, TERM="xterm-256color", LC_ALL=LOCALE, VYX_PALETTE=PALETTE)
         env.pop("TMUX", None)
         os.execvpe(args[0], args, env)
     data = bytearray()
@@ -102,8 +121,9 @@ def fmt(v, digits=0):
     return f"{v:,.{digits}f}"
 
 names = [v[0] for v in VARIANTS]
-head = f"{'windows, screen':<17}{'per move':<14}" + "".join(f"{n:>14}" for n in names) + "".join(f"{r[0]:>21}" for r in RATIOS)
-print(f"The random-windows shuffle, {MOVES} moves, {LOCALE}, TERM=xterm-256color; instructions by callgrind (the loop of moves only)")
+head = f"{'windows, screen':<17}{'per move':<14}" + "".join(f"{n:>16}" for n in names) + "".join(f"{r[0]:>21}" for r in RATIOS)
+print(f"The random-windows shuffle of {HEIGHT} x {WIDTH} windows, {MOVES} moves, {LOCALE}, TERM=xterm-256color, "
+      f"palette {PALETTE}; instructions by callgrind (the loop of moves only)")
 print(head)
 print("-" * len(head))
 for r in ROWS:
@@ -111,7 +131,7 @@ for r in ROWS:
         for what, index, digits in (("instructions", 0, 0), ("bytes", 1, 1)):
             cells = [table[(w, r, n)][index] for n in names]
             line = f"{(str(w) + ' on 80x' + str(r)) if index == 0 else '':<17}{what:<14}"
-            line += "".join(f"{fmt(c, digits):>14}" for c in cells)
+            line += "".join(f"{fmt(c, digits):>16}" for c in cells)
             for _, mine, theirs in RATIOS:
                 a, b = table[(w, r, mine)][index], table[(w, r, theirs)][index]
                 line += f"{(f'{a / b:.2f}' if a is not None and b else '-'):>21}"

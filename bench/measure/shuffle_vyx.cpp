@@ -4,8 +4,9 @@
 // a random place at each step, all drawn from the C library's
 // srand(1)/rand() in the same order as the peer draws them.
 //
-//   measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]
+//   measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal] [HEIGHT WIDTH]
 //
+// HEIGHT x WIDTH: the windows' size (default 7 x 21).
 // ROWS is 25 or 50 (the 8-line font on a VGA). headless: the moves alone,
 // nothing shown. terminal: the PC in this terminal, a frame sent after
 // every SHOW_EVERY moves. Under callgrind only the loop of moves is counted
@@ -24,6 +25,7 @@
 
 #include "host/headless.h"
 #include "pc/machine.h"
+#include "pc/memory.h"
 #include "vyx.h"
 
 // Without valgrind's headers the program still builds; it is then only
@@ -46,7 +48,8 @@ void marker(int tty, const char* what) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal]\n");
+                 "usage: measure_shuffle_vyx WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal] "
+                 "[HEIGHT WIDTH]\n");
     return 2;
 }
 
@@ -58,7 +61,9 @@ int main(int argc, char** argv) {
     const long moves = std::atol(argv[3]);
     const long show_every = std::atol(argv[4]);
     const bool terminal = argc > 5 && std::strcmp(argv[5], "terminal") == 0;
-    if (count < 1 || (wanted_rows != 25 && wanted_rows != 50) || moves < 0 || show_every < 1)
+    const int h = argc > 7 ? std::atoi(argv[6]) : 7, wd = argc > 7 ? std::atoi(argv[7]) : 21;
+    if (count < 1 || (wanted_rows != 25 && wanted_rows != 50) || moves < 0 || show_every < 1 ||
+        h < 3 || h > wanted_rows || wd < 12 || wd > 80)
         return usage();
 
     host::Headless headless;
@@ -79,11 +84,12 @@ int main(int argc, char** argv) {
     std::srand(1);
     std::vector<Window*> windows(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
-        const int top = std::rand() % (rows - 6) + 1, left = std::rand() % (cols - 20) + 1;
+        const int top = std::rand() % (rows - (h - 1)) + 1;
+        const int left = std::rand() % (cols - (wd - 1)) + 1;
         const int frame_fg = std::rand() % 15 + 1, frame_bg = std::rand() % 7 + 1;
         set_frame_colors(frame_fg, frame_bg);
         const int fg = std::rand() % 16, bg = std::rand() % 8;
-        windows[static_cast<size_t>(i)] = wframe(top, left, top + 6, left + 20, fg, bg);
+        windows[static_cast<size_t>(i)] = wframe(top, left, top + h - 1, left + wd - 1, fg, bg);
         if (windows[static_cast<size_t>(i)] == nullptr) {
             std::fprintf(stderr, "window %d could not be opened\n", i + 1);
             return 1;
@@ -96,7 +102,8 @@ int main(int argc, char** argv) {
 
     CALLGRIND_TOGGLE_COLLECT;
     for (long n = 1; n <= moves; ++n) {
-        const int top = std::rand() % (rows - 6) + 1, left = std::rand() % (cols - 20) + 1;
+        const int top = std::rand() % (rows - (h - 1)) + 1;
+        const int left = std::rand() % (cols - (wd - 1)) + 1;
         wmove(windows[static_cast<size_t>(std::rand() % count)], top, left);
         if (n % show_every == 0) pc::host().present();
     }
@@ -104,9 +111,13 @@ int main(int argc, char** argv) {
 
     marker(tty, "end");
     const pc::Stats& s = pc::stats();
-    std::fprintf(stderr, "cells read %.1f written %.1f per move\n",
+    // The same checksum as the floor's (shuffle_floor.cpp): the same screen.
+    uint32_t sum = 0;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c) sum = sum * 31 + pc::peekw(cell_address(r, c, 0));
+    std::fprintf(stderr, "cells read %.1f written %.1f per move; screen checksum %08x\n",
                  moves ? double(s.cells_read) / double(moves) : 0.0,
-                 moves ? double(s.cells_written) / double(moves) : 0.0);
+                 moves ? double(s.cells_written) / double(moves) : 0.0, sum);
     // The windows stay open: the exit routines close them after the end marker.
     if (!terminal) pc::power_off();
     return 0;
