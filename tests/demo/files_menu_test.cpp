@@ -68,6 +68,24 @@ TEST_F(FilesMenu, PlaceholdersNameTheirCallOnRow12UntilAKeyAndKeepTheMenuOpen) {
     power();
     Driver& d = driver();
     open_files_menu();
+    // The menu pulled down from the bar, over its bottom border.
+    d.when(" Directory", [] {
+        EXPECT_EQ("\n" + area_text(1, 1, 3, 80), R"(
+┌───────────────────────────────── VYX_DEMO ───────────────────────────────────┐
+↑ Files        Demos       Edit       quickRef         Help           Quit     ↓
+└┌──────────────┐──────────────────────────────────────────────────────────────┘
+)");
+        EXPECT_EQ("\n" + area_text(4, 1, 11, 17), R"(
+ │ Load         │
+ │ New          │
+ │ Save         │
+ │ Write to ... │
+ │ Directory    │
+ │ sHell        │
+ │ Quit         │
+ └──────────────┘
+)");
+    });
     for (const Placeholder& p : PLACEHOLDERS) {
         d.type(p.hotkey);
         d.when(p.text, [p] {
