@@ -68,7 +68,8 @@ if(BUILD_SHARED_LIBS)
   set(VYX_PC_LIBS "-lvyx")
   set(VYX_PC_LIBS_PRIVATE "${VYX_PC_DEPENDENCIES}")
 else()
-  set(VYX_PC_LIBS "-lvyx ${VYX_PC_DEPENDENCIES}")
+  # The default host's registration, which nothing calls by name (host/CMakeLists.txt).
+  set(VYX_PC_LIBS "-lvyx -Wl,--undefined=vyx_default_host_registered ${VYX_PC_DEPENDENCIES}")
   set(VYX_PC_LIBS_PRIVATE "")
 endif()
 # The prefix is found from the file's own place, so the installed tree can move.

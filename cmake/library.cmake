@@ -42,6 +42,11 @@ target_include_directories(vyx PUBLIC
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# The default host's registration with the PC, kept in a static link by
+# naming it (see host/CMakeLists.txt); a shared libvyx holds every object.
+if(NOT BUILD_SHARED_LIBS)
+  target_link_options(vyx INTERFACE "LINKER:--undefined=vyx_default_host_registered")
+endif()
 # Only the terminal host uses ncursesw; a static libvyx passes it on to the
 # program's link.
 if(NOT EMSCRIPTEN)

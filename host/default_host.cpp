@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/default_host.h"
 #include "host/frame_log.h"
 #include "host/headless.h"
 #include "host/settings.h"
@@ -87,19 +88,11 @@ using host::settings::value;
 namespace settings = host::settings;
 
 void read_machine_settings(Config& config) {
-    if (const char* a = value(settings::ADAPTER)) {
-        if (!parse_adapter(a, config.adapter))
-            settings::refuse(settings::ADAPTER, a, settings::words_said(settings::find(settings::ADAPTER)),
-                             "using vga");
-    }
-    // Any value but 0 installs the driver; one that is not 1 either is said.
-    if (const char* m = value(settings::MOUSE)) {
-        config.mouse = std::strcmp(m, "0") != 0;
-        if (config.mouse) settings::word(settings::MOUSE, "a mouse driver is installed");
-    }
-    // The terminal host reads the palette setting itself; a value it does not
-    // know is said here, with the other settings, rather than passed over.
-    settings::word(settings::PALETTE, "using the best the terminal has");
+    if (std::string_view adapter = settings::word(settings::ADAPTER); !adapter.empty())
+        parse_adapter(std::string(adapter), config.adapter);
+    // Any value but 0 installs the driver (one that is not 1 either is said).
+    const char* mouse = value(settings::MOUSE);
+    config.mouse = mouse == nullptr || std::strcmp(mouse, "0") != 0;
 }
 
 bool same_file(const char* a, const char* b) {
@@ -202,12 +195,12 @@ void read_frames_setting() {
     if (auto sink = session_file(settings::FRAMES, path)) host::log_frames_next_session(std::move(sink));
 }
 
-}  // namespace
-
-Host& default_host(Config& config) {
+Host& choose_host(Config& config) {
     static std::unique_ptr<host::Terminal> terminal;
     static std::unique_ptr<Host> window;
     static ProgramHeadless headless;
+    // A refused value is said before any host takes the terminal.
+    settings::check_words();
     read_machine_settings(config);
     read_replay_setting(config);
     read_record_setting();
@@ -215,7 +208,7 @@ Host& default_host(Config& config) {
     host::start_snapshots();
 
     const char* choice = value(settings::HOST);
-    const std::string_view chosen = settings::word(settings::HOST, "choosing by the terminal");
+    const std::string_view chosen = settings::word(settings::HOST);
     if (chosen == "headless") return headless;
     const bool want_window = chosen == "window";
     std::string why;
@@ -237,4 +230,19 @@ Host& default_host(Config& config) {
     return headless;
 }
 
+}  // namespace
+
 }  // namespace vyx::pc
+
+namespace vyx::host {
+
+pc::Host& default_host(pc::Config& config) { return pc::choose_host(config); }
+
+}  // namespace vyx::host
+
+// The registration the PC powers on by (pc::register_default_host). Nothing
+// calls it by name, so a static link keeps this object by naming the symbol
+// (the link option on vyx_host_default and libvyx, and pkg-config's flags).
+extern "C" const bool vyx_default_host_registered;
+extern "C" const bool vyx_default_host_registered =
+    (vyx::pc::register_default_host(&vyx::host::default_host), true);

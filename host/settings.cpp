@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+
+#include <strings.h>
 
 #include "pc/printable.h"
 
@@ -20,42 +23,45 @@ constexpr const char* ASPECT_WORDS[] = {"4:3", "square", nullptr};
 constexpr std::array TABLE = {
     Setting{HOST, "`terminal`, `window`, `headless`",
             "terminal when `/dev/tty` opens, else window when there is a display, else headless",
-            "the host that shows the PC", HOST_WORDS},
-    Setting{ADAPTER, "`mda`, `cga`, `ega`, `vga`, `mcga`", "`vga`", "the PC's display adapter", ADAPTER_WORDS},
+            "the host that shows the PC", HOST_WORDS, "choosing by the terminal", false},
+    Setting{ADAPTER, "`mda`, `cga`, `ega`, `vga`, `mcga`", "`vga`", "the PC's display adapter", ADAPTER_WORDS,
+            "using vga", true},
     Setting{MOUSE, "`1`, `0` (a mouse driver is installed or not)", "`1`", "whether the PC has a mouse driver",
-            MOUSE_WORDS},
-    Setting{SNAPSHOT,
-            "a folder: a PNG at each idle point where the screen changed (see [Screenshots](#screenshots))",
-            "none", "screenshots of the session", nullptr},
+            MOUSE_WORDS, "a mouse driver is installed", false},
+    Setting{SNAPSHOT, "a folder: a PNG at each idle point where the screen changed (see Screenshots)", "none",
+            "screenshots of the session", nullptr, nullptr, false},
     Setting{SNAPSHOT_FORMATS, "`png`, `ans`, `txt`, comma-separated", "`png`",
-            "the forms each screenshot is written in", nullptr},
+            "the forms each screenshot is written in", nullptr, nullptr, false},
     Setting{PALETTE,
             "`terminal` (the terminal's own 16 or 8 colours), `256`, `direct` (the adapter's colours in "
             "that form), `mono` (attributes only)",
-            "the best the terminal has", "how the terminal host shows the adapter's colours", PALETTE_WORDS},
-    Setting{RECORD, "a file: the session's input is recorded there (see \"Recording and replay\")", "none",
-            "records the session's input", nullptr},
+            "the best the terminal has", "how the terminal host shows the adapter's colours", PALETTE_WORDS,
+            "using the best the terminal has", false},
+    Setting{RECORD, "a file: the session's input is recorded there (see Recording and replay)", "none",
+            "records the session's input", nullptr, nullptr, false},
     Setting{REPLAY, "a recording: the program runs from it, on the recorded machine", "none",
-            "replays a recording: its machine, then its input", nullptr},
+            "replays a recording: its machine, then its input", nullptr, nullptr, false},
     Setting{FRAMES, "a file: the screens the session shows are logged there, for `vyx-export`", "none",
-            "logs the screens shown", nullptr},
+            "logs the screens shown", nullptr, nullptr, false},
     Setting{ESCDELAY,
             "milliseconds (0 to 10000) a lone Esc waits for the rest of a key's sequence, where the "
             "terminal has no keyboard protocol",
-            "`25`", "how long the terminal host waits after a lone Esc", nullptr},
+            "`25`", "how long the terminal host waits after a lone Esc", nullptr, nullptr, false},
     Setting{WINDOW_SCALE, "a whole factor (1, 2, 3 ...) across; down, the one nearest 4:3 (as many, with `square`)",
-            "the largest at which the window fits on the display",
-            "the window host's scale", nullptr},
+            "the largest at which the window fits on the display", "the window host's scale", nullptr, nullptr,
+            false},
     Setting{WINDOW_ASPECT,
             "`4:3` (the monitor's shape: whole factors across and down nearest 4:3, every row the same "
             "height), `square` (each pixel of the card square)",
-            "`4:3`", "the window host's picture shape", ASPECT_WORDS},
-    Setting{SNAPSHOT_SCRIPT, "a key file: the keys typed and the pictures taken (what `vyx-shot` runs)",
-            "none", "a scripted tour of screenshots", nullptr},
-    Setting{SNAPSHOT_PREFIX, "letters, digits, `-`, `_`, `.`: the start of each scripted picture's name",
-            "none", "the scripted pictures' names", nullptr},
-    Setting{FONT_DIR, "a folder holding the PC's fonts, for the pictures", "where the fonts were installed",
-            "where the renderer finds its fonts", nullptr},
+            "`4:3`", "the window host's picture shape", ASPECT_WORDS, "using 4:3", false},
+    Setting{SNAPSHOT_SCRIPT,
+            "a key file: the keys typed and the pictures taken, as `vyx-shot` runs it (see Screenshots)",
+            "none", "a scripted tour of screenshots", nullptr, nullptr, false},
+    Setting{SNAPSHOT_PREFIX, "letters, digits, `-`, `_`, `.`: put before each scripted picture's name", "none",
+            "the scripted pictures' names", nullptr, nullptr, false},
+    Setting{FONT_DIR, "a folder holding the PC's TrueType fonts, for the pictures",
+            "the folder the build was given (`/usr/share/fonts/pc`)", "where the renderer finds its fonts", nullptr,
+            nullptr, false},
 };
 
 }  // namespace
@@ -89,14 +95,33 @@ std::string words_said(const Setting& setting) {
     return out;
 }
 
-std::string_view word(const char* name, std::string_view instead) {
+namespace {
+
+bool same_word(const char* a, const char* b, bool any_case) {
+    return any_case ? strcasecmp(a, b) == 0 : std::strcmp(a, b) == 0;
+}
+
+}  // namespace
+
+std::string_view word(const char* name) {
     const Setting& s = find(name);
     const char* v = value(name);
     if (v == nullptr || s.words == nullptr) return {};
     for (size_t i = 0; s.words[i] != nullptr; ++i)
-        if (std::strcmp(v, s.words[i]) == 0) return s.words[i];
-    refuse(name, v, words_said(s), instead);
+        if (same_word(v, s.words[i], s.any_case)) return s.words[i];
+    // Said once for each value, however many parts read the setting.
+    static std::map<std::string, std::string> said;
+    auto [at, fresh] = said.try_emplace(name, v);
+    if (fresh || at->second != v) {
+        at->second = v;
+        refuse(name, v, words_said(s), s.instead);
+    }
     return {};
+}
+
+void check_words() {
+    for (const Setting& s : TABLE)
+        if (s.words != nullptr) word(s.name);
 }
 
 void refuse(const char* name, std::string_view value, std::string_view expected, std::string_view instead) {

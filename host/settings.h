@@ -32,14 +32,18 @@ inline constexpr char FONT_DIR[] = "VYX_FONT_DIR";
 
 struct Setting {
     const char* name;
-    // What it takes and its default, as a person reads them.
+    // What it takes and its default, as README's settings table says them.
     const char* values;
     const char* fallback;
     // What it does.
     const char* what;
     // For a setting that takes one of a few words: the words, in the order
-    // `values` names them (null-terminated); null for any other setting.
+    // `values` names them (null-terminated), and what is done instead of a
+    // value that is none of them; null for any other setting.
     const char* const* words;
+    const char* instead;
+    // Whether the words are taken in any case ("VGA" as "vga").
+    bool any_case;
 };
 
 // Every setting, in the order README lists them.
@@ -56,10 +60,14 @@ const char* value(const char* name);
 // theirs (TERM, DISPLAY ...): null when it is unset or empty.
 const char* environment(const char* name);
 
-// For a setting of words: the word given, or "" when it is unset. A value
-// that is none of its words is said by `refuse` with what is done instead,
-// and gives "" too.
-std::string_view word(const char* name, std::string_view instead);
+// For a setting of words: the word given, in the table's spelling, or ""
+// when it is unset. A value that is none of its words gives "" too, and is
+// said (once) by `refuse` with the table's `instead`.
+std::string_view word(const char* name);
+// Says every refused value of a setting of words at once: called before a
+// host takes the terminal, so that the messages are seen, whichever part
+// reads the setting later (and whichever host is chosen).
+void check_words();
 // The words of a setting as a message lists them: "a, b or c".
 std::string words_said(const Setting& setting);
 

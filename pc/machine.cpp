@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -99,10 +100,22 @@ void power_on(Host& host, const Config& config) {
     reset_stats();
 }
 
+namespace {
+
+HostFactory default_host_factory = nullptr;
+
+}  // namespace
+
+void register_default_host(HostFactory factory) { default_host_factory = factory; }
+
 void ensure_powered() {
     if (the_machine.on) return;
+    if (default_host_factory == nullptr) {
+        std::fprintf(stderr, "vyx: the program powers the PC on, but it was linked without a host\n");
+        std::abort();
+    }
     static Config config;
-    Host& h = default_host(config);
+    Host& h = default_host_factory(config);
     power_on(h, config);
     if (!exit_hook_registered) {
         exit_hook_registered = true;

@@ -114,10 +114,13 @@ bool powered();
 Host& host();
 const Config& config();
 
-// Defined by the host layer that the program links: the host for a program
-// that simply uses the library (terminal host with a controlling terminal,
-// headless otherwise), with the settings read from the environment.
-Host& default_host(Config& config);
+// The PC's one way up to the host layer: the host for a program that simply
+// uses the library (ensure_powered) is made by a factory that the host layer
+// registers (host/default_host.cpp: terminal, window or headless host by the
+// settings, which it also reads into `config`). The PC itself links no host;
+// a program that powers on with a host of its own needs none registered.
+using HostFactory = Host& (*)(Config& config);
+void register_default_host(HostFactory factory);
 
 // ---------------------------------------------------------------- interrupts
 

@@ -179,7 +179,7 @@ std::string upper(std::string s) {
 class Window : public pc::Host {
   public:
     Window() : clock_origin_(monotonic_ns()) {
-        if (settings::word(settings::WINDOW_ASPECT, "using 4:3") == "square") aspect_ = Aspect::SQUARE;
+        if (settings::word(settings::WINDOW_ASPECT) == "square") aspect_ = Aspect::SQUARE;
         if (const char* s = settings::value(settings::WINDOW_SCALE)) {
             char* end = nullptr;
             const long scale = std::strtol(s, &end, 10);

@@ -45,18 +45,21 @@ TEST(Settings, AWordSettingGivesItsWordOrRefusesInTheOneFormat) {
         {s::HOST, "window", "window", ""},
         {s::HOST, nullptr, "", ""},
         {s::HOST, "", "", ""},  // empty is unset
-        {s::HOST, "Window", "", "vyx: VYX_HOST=Window is not terminal, window or headless; instead\n"},
+        {s::HOST, "Window", "", "vyx: VYX_HOST=Window is not terminal, window or headless; choosing by the terminal\n"},
         {s::PALETTE, "mono", "mono", ""},
-        {s::PALETTE, "16", "", "vyx: VYX_PALETTE=16 is not terminal, 256, direct or mono; instead\n"},
+        {s::PALETTE, "16", "", "vyx: VYX_PALETTE=16 is not terminal, 256, direct or mono; using the best the terminal has\n"},
         {s::WINDOW_ASPECT, "4:3", "4:3", ""},
-        {s::WINDOW_ASPECT, "\x1b[2J", "", "vyx: VYX_WINDOW_ASPECT=\\x1B[2J is not 4:3 or square; instead\n"},
-        {s::MOUSE, "2", "", "vyx: VYX_MOUSE=2 is not 1 or 0; instead\n"},
+        {s::WINDOW_ASPECT, "\x1b[2J", "", "vyx: VYX_WINDOW_ASPECT=\\x1B[2J is not 4:3 or square; using 4:3\n"},
+        {s::HOST, "Window", "", ""},  // said once
+        {s::ADAPTER, "EGA", "ega", ""},
+        {s::ADAPTER, "hercules", "", "vyx: VYX_ADAPTER=hercules is not mda, cga, ega, vga or mcga; using vga\n"},
+        {s::MOUSE, "2", "", "vyx: VYX_MOUSE=2 is not 1 or 0; a mouse driver is installed\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + (c.value ? c.value : "(unset)"));
         Env env(c.name, c.value);
         testing::internal::CaptureStderr();
-        const std::string word(s::word(c.name, "instead"));
+        const std::string word(s::word(c.name));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
         EXPECT_EQ(word, c.word);
     }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/default_host.h"
 #include "host/headless.h"
 #include "pc/machine.h"
 #include "tests/terminal/tmux.h"
@@ -166,7 +167,7 @@ TEST(DefaultHost, SettingsBecomeTheMachineConfiguration) {
         c.adapter ? setenv("VYX_ADAPTER", c.adapter, 1) : unsetenv("VYX_ADAPTER");
         c.mouse ? setenv("VYX_MOUSE", c.mouse, 1) : unsetenv("VYX_MOUSE");
         pc::Config config;
-        pc::Host& h = pc::default_host(config);
+        pc::Host& h = host::default_host(config);
         EXPECT_NE(dynamic_cast<host::Headless*>(&h), nullptr) << "VYX_HOST=headless";
         EXPECT_EQ(config.adapter, c.want_adapter) << (c.adapter ? c.adapter : "(unset)");
         EXPECT_EQ(config.mouse, c.want_mouse) << (c.mouse ? c.mouse : "(unset)");
