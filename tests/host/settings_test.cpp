@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace vyx::host {
 namespace {
@@ -75,6 +79,26 @@ TEST(Settings, EveryWordSettingNamesItsWordsInItsValues) {
         for (const char* const* w = setting.words; *w != nullptr; ++w)
             EXPECT_NE(std::string(setting.values).find(std::string("`") + *w + "`"), std::string::npos) << *w;
     }
+}
+
+// README's settings table is the module's table written out: the same
+// settings in the same order, each with the same values and default (its
+// links to the pages read as their text).
+TEST(Settings, ReadmesTableIsTheTable) {
+    std::ifstream file(VYX_SOURCE_DIR "/README.md");
+    ASSERT_TRUE(file) << "README.md";
+    const std::regex row(R"(^\| `(VYX_[A-Z_]+)` \| (.*) \| (.*) \|$)");
+    const std::regex link(R"(\[([^\]]*)\]\([^)]*\))");
+    std::vector<std::string> readme, table;
+    for (std::string line; std::getline(file, line);) {
+        std::smatch m;
+        if (!std::regex_match(line, m, row)) continue;
+        readme.push_back(m[1].str() + " | " + std::regex_replace(m[2].str(), link, "$1") + " | " +
+                         std::regex_replace(m[3].str(), link, "$1"));
+    }
+    for (const s::Setting& setting : s::table())
+        table.push_back(std::string(setting.name) + " | " + setting.values + " | " + setting.fallback);
+    EXPECT_EQ(readme, table);
 }
 
 TEST(SettingsDeathTest, ANameOutsideTheTableIsAFaultOfTheCaller) {
