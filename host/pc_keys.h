@@ -46,5 +46,43 @@ inline constexpr KeyWords PGUP  {0x4900, 0x4900, 0x8400, 0x9900};
 inline constexpr KeyWords PGDN  {0x5100, 0x5100, 0x7600, 0xA100};
 // clang-format on
 
+// The typewriter keys of the US keyboard that give a character: each key's
+// scan code and its character alone and with Shift. Every host that turns
+// characters into keystrokes (a terminal's bytes, a script's text) and the
+// tests take them from here.
+struct TypewriterKey {
+    uint8_t scan;
+    char plain, shifted;
+};
+// clang-format off
+inline constexpr TypewriterKey TYPEWRITER[] = {
+    {0x29, '`', '~'},  {0x02, '1', '!'},  {0x03, '2', '@'}, {0x04, '3', '#'}, {0x05, '4', '$'},
+    {0x06, '5', '%'},  {0x07, '6', '^'},  {0x08, '7', '&'}, {0x09, '8', '*'}, {0x0A, '9', '('},
+    {0x0B, '0', ')'},  {0x0C, '-', '_'},  {0x0D, '=', '+'}, {0x10, 'q', 'Q'}, {0x11, 'w', 'W'},
+    {0x12, 'e', 'E'},  {0x13, 'r', 'R'},  {0x14, 't', 'T'}, {0x15, 'y', 'Y'}, {0x16, 'u', 'U'},
+    {0x17, 'i', 'I'},  {0x18, 'o', 'O'},  {0x19, 'p', 'P'}, {0x1A, '[', '{'}, {0x1B, ']', '}'},
+    {0x1E, 'a', 'A'},  {0x1F, 's', 'S'},  {0x20, 'd', 'D'}, {0x21, 'f', 'F'}, {0x22, 'g', 'G'},
+    {0x23, 'h', 'H'},  {0x24, 'j', 'J'},  {0x25, 'k', 'K'}, {0x26, 'l', 'L'}, {0x27, ';', ':'},
+    {0x28, '\'', '"'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'}, {0x2E, 'c', 'C'},
+    {0x2F, 'v', 'V'},  {0x30, 'b', 'B'},  {0x31, 'n', 'N'}, {0x32, 'm', 'M'}, {0x33, ',', '<'},
+    {0x34, '.', '>'},  {0x35, '/', '?'},  {0x39, ' ', ' '},
+};
+// clang-format on
+static_assert(sizeof TYPEWRITER / sizeof TYPEWRITER[0] == 48);
+
+// The scan code of the typewriter key that gives `ch` alone or with Shift;
+// 0 for a character no such key gives.
+constexpr uint8_t scan_of(char ch) {
+    for (const TypewriterKey& k : TYPEWRITER)
+        if (k.plain == ch || k.shifted == ch) return k.scan;
+    return 0;
+}
+// The character of that key with Shift (`ch` itself when it has none).
+constexpr char shifted_of(char ch) {
+    for (const TypewriterKey& k : TYPEWRITER)
+        if (k.plain == ch) return k.shifted;
+    return ch;
+}
+
 }  // namespace pc_keys
 }  // namespace vyx::host

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/headless.h"
+#include "host/pc_keys.h"
 #include "pc/devices.h"
 
 namespace vyx::host {
@@ -12,27 +13,6 @@ namespace vyx::host {
 namespace {
 
 // ---------------------------------------------------------------- typing
-
-// The US keyboard: for each scan code, the character of the key alone and
-// with Shift (0: the key gives no printable character).
-struct KeyCap {
-    uint8_t scan;
-    char plain;
-    char shifted;
-};
-constexpr KeyCap KEY_CAPS[] = {
-    {0x02, '1', '!'}, {0x03, '2', '@'}, {0x04, '3', '#'},  {0x05, '4', '$'},  {0x06, '5', '%'},
-    {0x07, '6', '^'}, {0x08, '7', '&'}, {0x09, '8', '*'},  {0x0A, '9', '('},  {0x0B, '0', ')'},
-    {0x0C, '-', '_'}, {0x0D, '=', '+'}, {0x10, 'q', 'Q'},  {0x11, 'w', 'W'},  {0x12, 'e', 'E'},
-    {0x13, 'r', 'R'}, {0x14, 't', 'T'}, {0x15, 'y', 'Y'},  {0x16, 'u', 'U'},  {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'}, {0x19, 'p', 'P'}, {0x1A, '[', '{'},  {0x1B, ']', '}'},  {0x1E, 'a', 'A'},
-    {0x1F, 's', 'S'}, {0x20, 'd', 'D'}, {0x21, 'f', 'F'},  {0x22, 'g', 'G'},  {0x23, 'h', 'H'},
-    {0x24, 'j', 'J'}, {0x25, 'k', 'K'}, {0x26, 'l', 'L'},  {0x27, ';', ':'},  {0x28, '\'', '"'},
-    {0x29, '`', '~'}, {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'}, {0x2D, 'x', 'X'},  {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'}, {0x30, 'b', 'B'}, {0x31, 'n', 'N'},  {0x32, 'm', 'M'},  {0x33, ',', '<'},
-    {0x34, '.', '>'}, {0x35, '/', '?'}, {0x39, ' ', ' '},
-};
-static_assert(sizeof KEY_CAPS / sizeof KEY_CAPS[0] == 48);
 
 // Control characters come from keys of their own (Enter, Tab, Esc,
 // Backspace) or from Ctrl with a letter or punctuation key.
@@ -54,22 +34,16 @@ constexpr ControlKey CONTROL_KEYS[] = {
     {0x7F, 0x0E7F},  // Ctrl-Backspace
 };
 
-constexpr uint8_t scan_of_letter(char lower) {
-    for (const KeyCap& k : KEY_CAPS)
-        if (k.plain == lower) return k.scan;
-    return 0;
-}
-
 // The BIOS keystroke word for every character 0-255.
 constexpr std::array<uint16_t, 256> make_typing_table() {
     std::array<uint16_t, 256> table{};
     for (unsigned c = 0; c < 256; ++c) table[c] = static_cast<uint16_t>(c);  // Alt + keypad digits
-    for (const KeyCap& k : KEY_CAPS) {
+    for (const pc_keys::TypewriterKey& k : pc_keys::TYPEWRITER) {
         table[static_cast<uint8_t>(k.plain)] = static_cast<uint16_t>(k.scan << 8 | uint8_t(k.plain));
         table[static_cast<uint8_t>(k.shifted)] = static_cast<uint16_t>(k.scan << 8 | uint8_t(k.shifted));
     }
     for (unsigned c = 1; c <= 26; ++c)  // Ctrl-A .. Ctrl-Z
-        table[c] = static_cast<uint16_t>(scan_of_letter(static_cast<char>('a' + c - 1)) << 8 | c);
+        table[c] = static_cast<uint16_t>(pc_keys::scan_of(static_cast<char>('a' + c - 1)) << 8 | c);
     for (const ControlKey& k : CONTROL_KEYS) table[k.ch] = k.word;
     return table;
 }

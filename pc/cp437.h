@@ -47,6 +47,26 @@ static_assert(CP437[0x80] == U'\u00C7' && CP437[0xB0] == U'\u2591' && CP437[0xFF
 
 constexpr char32_t cp437_to_unicode(uint8_t byte) { return CP437[byte]; }
 
+// The byte 80h-FFh whose glyph is `c`; -1 when none is.
+constexpr int cp437_high_byte(char32_t c) {
+    for (int b = 0x80; b <= 0xFF; ++b)
+        if (CP437[static_cast<size_t>(b)] == c) return b;
+    return -1;
+}
+
+// The byte whose glyph is `c`, for a character that is not ASCII: one of
+// 80h-FFh, else one of the graphic characters the PC shows for the control
+// codes 01h-1Fh and 7Fh; -1 when code page 437 has no such glyph.
+constexpr int unicode_to_cp437(char32_t c) {
+    if (int b = cp437_high_byte(c); b >= 0) return b;
+    for (int b = 0x01; b < 0x20; ++b)
+        if (CP437[static_cast<size_t>(b)] == c) return b;
+    return c == CP437[0x7F] ? 0x7F : -1;
+}
+static_assert(unicode_to_cp437(U'\u00E9') == 0x82 && unicode_to_cp437(U'\u263A') == 0x01);
+static_assert(unicode_to_cp437(U'\u2302') == 0x7F && unicode_to_cp437(U'\u00A0') == 0xFF);
+static_assert(unicode_to_cp437(U'\u20AC') == -1);
+
 // Appends the UTF-8 encoding of `code_point` to `out`.
 inline void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {

@@ -17,34 +17,10 @@ constexpr size_t MAX_SEQUENCE = 64;
 
 // ---------------------------------------------------------------- the US keyboard
 
-// Each key of the typewriter area: its two characters and its scan code.
-struct KeyCap {
-    char plain, shifted;
-    uint8_t scan;
-};
-// clang-format off
-constexpr KeyCap KEYCAPS[] = {
-    {'`', '~', 0x29},  {'1', '!', 0x02}, {'2', '@', 0x03},  {'3', '#', 0x04}, {'4', '$', 0x05},
-    {'5', '%', 0x06},  {'6', '^', 0x07}, {'7', '&', 0x08},  {'8', '*', 0x09}, {'9', '(', 0x0A},
-    {'0', ')', 0x0B},  {'-', '_', 0x0C}, {'=', '+', 0x0D},  {'q', 'Q', 0x10}, {'w', 'W', 0x11},
-    {'e', 'E', 0x12},  {'r', 'R', 0x13}, {'t', 'T', 0x14},  {'y', 'Y', 0x15}, {'u', 'U', 0x16},
-    {'i', 'I', 0x17},  {'o', 'O', 0x18}, {'p', 'P', 0x19},  {'[', '{', 0x1A}, {']', '}', 0x1B},
-    {'a', 'A', 0x1E},  {'s', 'S', 0x1F}, {'d', 'D', 0x20},  {'f', 'F', 0x21}, {'g', 'G', 0x22},
-    {'h', 'H', 0x23},  {'j', 'J', 0x24}, {'k', 'K', 0x25},  {'l', 'L', 0x26}, {';', ':', 0x27},
-    {'\'', '"', 0x28}, {'\\', '|', 0x2B}, {'z', 'Z', 0x2C}, {'x', 'X', 0x2D}, {'c', 'C', 0x2E},
-    {'v', 'V', 0x2F},  {'b', 'B', 0x30}, {'n', 'N', 0x31},  {'m', 'M', 0x32}, {',', '<', 0x33},
-    {'.', '>', 0x34},  {'/', '?', 0x35}, {' ', ' ', 0x39},
-};
-// clang-format on
-static_assert(std::size(KEYCAPS) == 48);
-
 // Scan code of every printable ASCII character (0 for the others).
 constexpr std::array<uint8_t, 128> make_scan_table() {
     std::array<uint8_t, 128> t{};
-    for (const KeyCap& k : KEYCAPS) {
-        t[static_cast<uint8_t>(k.plain)] = k.scan;
-        t[static_cast<uint8_t>(k.shifted)] = k.scan;
-    }
+    for (unsigned c = 0; c < 128; ++c) t[c] = pc_keys::scan_of(static_cast<char>(c));
     return t;
 }
 constexpr auto SCAN = make_scan_table();
@@ -413,8 +389,7 @@ void KeyDecoder::other_key(int ch, int bits, std::vector<TermEvent>& out) const 
     } else if (ch > 0 && ch < 0x80) {
         // With Shift the key's other character (the protocol reports the key).
         if (bits & 1)
-            for (const KeyCap& k : KEYCAPS)
-                if (k.plain == ch) ch = static_cast<uint8_t>(k.shifted);
+            ch = static_cast<uint8_t>(pc_keys::shifted_of(static_cast<char>(ch)));
         w = byte_key(static_cast<uint8_t>(ch));
     }
     else if (ch >= 0x80 && ch < 0xE000 && !(bits & 6) && options_.to_cp437) {

@@ -25,15 +25,6 @@ namespace vyx::host {
 
 namespace {
 
-// A character typed that is not ASCII, as its code page 437 code.
-int unicode_to_cp437(char32_t c) {
-    for (int b = 0x80; b <= 0xFF; ++b)
-        if (cp437_to_unicode(static_cast<uint8_t>(b)) == c) return b;
-    for (int b = 0x01; b < 0x20; ++b)
-        if (cp437_to_unicode(static_cast<uint8_t>(b)) == c) return b;
-    return c == U'\u2302' ? 0x7F : -1;
-}
-
 constexpr char MOUSE_ON[] = "\033[?1000h\033[?1003h\033[?1006h";
 
 termios shell_mode{};
@@ -106,7 +97,7 @@ void Terminal::start() {
     KeyDecoder::Options options;
     options.erase = shell_mode.c_cc[VERASE] ? shell_mode.c_cc[VERASE] : 0x7F;
     options.utf8 = display_.utf8();
-    options.to_cp437 = unicode_to_cp437;
+    options.to_cp437 = [](char32_t c) { return pc::unicode_to_cp437(c); };
     options.esc_timeout_ns = esc_delay_ns(settings::value(settings::ESCDELAY));
     options.terminal_keys = terminfo::key_sequences(type);
     decoder_ = KeyDecoder(options);
