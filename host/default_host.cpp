@@ -21,6 +21,7 @@
 #include "host/default_host.h"
 #include "host/frame_log.h"
 #include "host/headless.h"
+#include "host/machine_settings.h"
 #include "host/settings.h"
 #include "host/snapshot.h"
 #include "host/streams.h"
@@ -86,14 +87,6 @@ class ProgramHeadless : public host::Headless {
 using host::settings::shown;
 using host::settings::value;
 namespace settings = host::settings;
-
-void read_machine_settings(Config& config) {
-    if (std::string_view adapter = settings::word(settings::ADAPTER); !adapter.empty())
-        parse_adapter(std::string(adapter), config.adapter);
-    // Any value but 0 installs the driver (one that is not 1 either is said).
-    const char* mouse = value(settings::MOUSE);
-    config.mouse = mouse == nullptr || std::strcmp(mouse, "0") != 0;
-}
 
 bool same_file(const char* a, const char* b) {
     struct stat sa {}, sb {};
@@ -201,7 +194,7 @@ Host& choose_host(Config& config) {
     static ProgramHeadless headless;
     // A refused value is said before any host takes the terminal.
     settings::check_words();
-    read_machine_settings(config);
+    host::read_machine_settings(config);
     read_replay_setting(config);
     read_record_setting();
     read_frames_setting();

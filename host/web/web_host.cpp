@@ -28,6 +28,7 @@
 
 #include "host/held_input.h"
 #include "host/pc_keyboard.h"
+#include "host/machine_settings.h"
 #include "host/settings.h"
 #include "host/window/layout.h"
 #include "pc/cp437.h"
@@ -166,7 +167,7 @@ class WebHost : public pc::Host {
     // The picture's shape and scale are the window host's settings; the
     // page's address sets them (?aspect=4:3&scale=2).
     WebHost() : origin_ms_(emscripten_get_now()) {
-        if (settings::word(settings::WINDOW_ASPECT, "using 4:3") == "square") aspect_ = Aspect::SQUARE;
+        if (settings::word(settings::WINDOW_ASPECT) == "square") aspect_ = Aspect::SQUARE;
         if (const char* s = settings::value(settings::WINDOW_SCALE)) {
             char* end = nullptr;
             const long scale = std::strtol(s, &end, 10);
@@ -445,23 +446,21 @@ bool WebHost::deliver_mouse() {
 
 }  // namespace vyx::host
 
-namespace vyx::pc {
+namespace vyx::host {
 
 // The machine the page's address describes: ?adapter=mda|cga|ega|vga|mcga,
 // ?mouse=0|1 (the page copies them into VYX_ADAPTER and VYX_MOUSE).
-Host& default_host(Config& config) {
-    namespace settings = host::settings;
-    static host::WebHost web;
-    if (const char* a = settings::value(settings::ADAPTER)) {
-        if (!parse_adapter(a, config.adapter))
-            settings::refuse(settings::ADAPTER, a, settings::words_said(settings::find(settings::ADAPTER)),
-                             "using vga");
-    }
-    if (const char* m = settings::value(settings::MOUSE)) {
-        config.mouse = std::strcmp(m, "0") != 0;
-        if (config.mouse) settings::word(settings::MOUSE, "a mouse driver is installed");
-    }
+pc::Host& web_default_host(pc::Config& config) {
+    static WebHost web;
+    settings::check_words();
+    read_machine_settings(config);
     return web;
 }
 
-}  // namespace vyx::pc
+}  // namespace vyx::host
+
+// The registration the PC powers on by (pc::register_default_host), kept in
+// the link by naming it (the link option of libvyx).
+extern "C" const bool vyx_default_host_registered;
+extern "C" const bool vyx_default_host_registered =
+    (vyx::pc::register_default_host(&vyx::host::web_default_host), true);
