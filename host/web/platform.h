@@ -8,5 +8,9 @@
 #include <spawn.h>
 // No process can be started from a page; the shell runner still compiles.
 #ifndef posix_spawn_file_actions_addclosefrom_np
-static inline int posix_spawn_file_actions_addclosefrom_np(posix_spawn_file_actions_t*, int) { return 0; }
+static inline int posix_spawn_file_actions_addclosefrom_np(posix_spawn_file_actions_t* actions, int from) {
+    (void)actions;
+    (void)from;
+    return 0;
+}
 #endif

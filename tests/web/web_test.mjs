@@ -39,11 +39,11 @@ fs.mkdirSync(OUT, { recursive: true });
 // demo reads its quick-reference file there), under an address-space limit
 // of 4 GiB: the demo's by web_native_pictures (the console its standard
 // input, as in the page), another program's by vyx-shot.
-function nativePictures(keys, program) {
+function nativePictures(keys, program, adapter = 'vga') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vyx-native-'));
   const folder = path.join(NATIVE, path.dirname(program));
   const tool = program === 'demo/vyx_demo'
-    ? [path.join(NATIVE, 'tests', 'web', 'web_native_pictures'), path.join(HERE, keys), dir]
+    ? [path.join(NATIVE, 'tests', 'web', 'web_native_pictures'), '-a', adapter, path.join(HERE, keys), dir]
     : [path.join(NATIVE, 'tools', 'vyx-shot'), '-o', dir, path.join(HERE, keys), './' + path.basename(program)];
   const run = spawnSync('prlimit', ['--as=4294967296', '--', ...tool],
                         { cwd: folder, encoding: 'utf8', timeout: 60000 });
@@ -284,6 +284,44 @@ const CASES = {
       await s.close();
     }
   },
+};
+
+// The page's settings from its address: another card (its own font and
+// picture size), square pixels or the monitor's 4:3 (the default: whole
+// factors across and down, each row of dots as tall as every other), and a
+// value that is refused is said and replaced by the default.
+CASES.settings = async function () {
+  const cga = nativePictures('walk.keys', 'demo/vyx_demo', 'cga');
+  const vga = nativePictures('walk.keys', 'demo/vyx_demo');
+  const s = await session(path.join(PAGES, 'vyx_demo'));
+  try {
+    const shape = (page) => page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { x: parseFloat(c.style.width) / c.width, y: parseFloat(c.style.height) / c.height };
+    });
+    // The CGA's 640 x 200 dots: on a 4:3 monitor each row two pixels tall.
+    const page = await s.open('?adapter=cga');
+    await expectPicture(page, cga.intro, 'the introduction on a CGA');
+    assert.deepEqual(await shape(page), { x: 1, y: 2 });
+    await press(page, 'Space');
+    await expectPicture(page, cga.page2, 'the second page on a CGA');
+    const square = await s.browser.newPage();
+    await square.goto(s.url + 'index.html?adapter=cga&aspect=square', { waitUntil: 'load' });
+    await expectPicture(square, cga.intro, 'the introduction on a CGA, square');
+    const sq = await shape(square);
+    assert.equal(sq.x, sq.y, `square pixels are ${sq.x} x ${sq.y}`);
+
+    const warnings = [];
+    const other = await s.browser.newPage();
+    other.on('console', (m) => warnings.push(m.text()));
+    await other.goto(s.url + 'index.html?adapter=hercules%1B%5B2J&scale=0', { waitUntil: 'load' });
+    await expectPicture(other, vga.intro, 'the introduction with a refused adapter');
+    assert.ok(warnings.some((w) => /VYX_ADAPTER=hercules\\x1B\[2J is not/.test(w)), warnings.join('\n'));
+    assert.ok(warnings.some((w) => /VYX_WINDOW_SCALE=0 is not/.test(w)), warnings.join('\n'));
+    assert.deepEqual(s.problems, []);
+  } finally {
+    await s.close();
+  }
 };
 
 if (!CASES[caseName]) {

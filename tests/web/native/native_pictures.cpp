@@ -4,9 +4,10 @@
 // pictures of a key file (host/shot_script.h) typed and taken at its idle
 // points, as vyx-shot does.
 //
-//   web_native_pictures KEYFILE OUTDIR
+//   web_native_pictures [-a ADAPTER] KEYFILE OUTDIR
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "demo/demo.h"
 #include "host/headless.h"
@@ -16,15 +17,24 @@
 namespace settings = vyx::host::settings;
 
 int main(int argc, char** argv) {
+    vyx::pc::Config config;
+    if (argc == 5 && std::string(argv[1]) == "-a") {
+        if (!vyx::pc::parse_adapter(argv[2], config.adapter)) {
+            std::fprintf(stderr, "web_native_pictures: no adapter %s\n", argv[2]);
+            return 2;
+        }
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: web_native_pictures KEYFILE OUTDIR\n");
+        std::fprintf(stderr, "usage: web_native_pictures [-a ADAPTER] KEYFILE OUTDIR\n");
         return 2;
     }
     setenv(settings::SNAPSHOT, argv[2], 1);
     setenv(settings::SNAPSHOT_SCRIPT, argv[1], 1);
     setenv(settings::SNAPSHOT_FORMATS, "png", 1);
     vyx::host::start_snapshots();
-    vyx::host::HeadlessPC pc;
+    vyx::host::HeadlessPC pc(config);
     try {
         vyx::demo::demo_main();
     } catch (const vyx::host::ScriptExhausted&) {
