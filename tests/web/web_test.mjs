@@ -197,6 +197,24 @@ const CASES = {
     }
   },
 
+  // Ctrl-C ends the program as it does in the other hosts: status 130,
+  // after the exit routines gave the screen back.
+  async break_key() {
+    const s = await session(path.join(PAGES, 'vyx_web_fault'));
+    try {
+      const page = await s.open();
+      await page.waitForFunction(() => window.vyxPage.frames > 0);
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Control');
+      const end = await waitForState(page, ['ended', 'failed']);
+      assert.equal(end.state, 'ended', end.statusLine);
+      assert.equal(end.status, 130);
+    } finally {
+      await s.close();
+    }
+  },
+
   // Unusual input: keys typed faster than the program takes them (beyond
   // the BIOS's 15 places) all arrive in order; the page frozen and woken
   // again, resized and zoomed, a half-typed Alt-number lost with the focus,

@@ -186,17 +186,17 @@
       try {
         running = Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
       } catch (e) {
-        if (e && e.name === 'ExitStatus') return;
-        throw e;
+        failed(e);
+        return;
       }
       Promise.resolve(running).then((status) => {
         if (ended) return;
         try {
           Module._exit(status);
         } catch (e) {
-          if (!(e && e.name === 'ExitStatus')) throw e;
+          failed(e);
         }
-      });
+      }, failed);
     },
     preRun: [() => {
       for (const [name, variable] of Object.entries(SETTINGS)) {
@@ -213,25 +213,27 @@
       if (byte === 10) { output.textContent += utf8(new Uint8Array(outBytes)); outBytes = []; }
     },
     printErr(text) { console.warn(text); },
-    onExit(status) {
-      if (outBytes.length) { output.textContent += utf8(new Uint8Array(outBytes)); outBytes = []; }
-      page.status = status;
-      end('ended', 'The program ended with status ' + status + '.');
-    },
+    onExit(status) { exited(status); },
     onAbort(what) {
       page.error = String(what);
       end('failed', 'The program stopped with an error: ' + page.error);
     },
   };
-  window.addEventListener('error', (e) => {
+  // The program's exit from inside a wait (Ctrl-C, exit() after a key)
+  // reaches the page as the runtime's ExitStatus thrown out of the resumed
+  // program: its end, not an error.
+  function exited(status) {
+    if (outBytes.length) { output.textContent += utf8(new Uint8Array(outBytes)); outBytes = []; }
+    page.status = status;
+    end('ended', 'The program ended with status ' + status + '.');
+  }
+  function failed(what) {
+    if (what && what.name === 'ExitStatus') { exited(what.status); return; }
     if (ended) return;
-    page.error = String(e.message || e.error);
+    page.error = String((what && what.message) || what);
     end('failed', 'The program stopped with an error: ' + page.error);
-  });
-  window.addEventListener('unhandledrejection', (e) => {
-    if (ended) return;
-    page.error = String(e.reason && e.reason.message || e.reason);
-    end('failed', 'The program stopped with an error: ' + page.error);
-  });
+  }
+  window.addEventListener('error', (e) => failed(e.error || e.message));
+  window.addEventListener('unhandledrejection', (e) => failed(e.reason));
   setState('loading', 'Loading\u2026');
 })();
