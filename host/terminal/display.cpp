@@ -273,29 +273,44 @@ Display::Style Display::make_style(const Look& look) const {
 
 void Display::set_style(int attr) {
     const Style& s = styles_[static_cast<size_t>(attr)];
-    const Style* was = style_now_ >= 0 ? &styles_[static_cast<size_t>(style_now_)] : nullptr;
+    const int change = style_now_ >= 0 ? style_change_[static_cast<size_t>(style_now_) * 256 + attr]
+                                       : CHANGE_ALL;
     style_now_ = attr;
-    // Between plain styles with the same attributes only the colours that
-    // differ are sent.
-    if (was != nullptr && was->plain && s.plain && was->flags == s.flags &&
-        (was->fg_key < 0) == (s.fg_key < 0) && (was->bg_key < 0) == (s.bg_key < 0)) {
-        const bool fg = was->fg_key != s.fg_key, bg = was->bg_key != s.bg_key;
-        if (!fg && !bg) return;
-        frame_ += "\033[";
-        if (fg) frame_ += s.fg;
-        if (fg && bg) frame_ += ';';
-        if (bg) frame_ += s.bg;
-        frame_ += 'm';
+    if (change == CHANGE_ALL) {
+        frame_ += s.bytes;
+        // A reset that is not plain SGR may have changed the character set.
+        if (!s.plain) line_set_now_ = -1;
         return;
     }
-    frame_ += s.bytes;
-    // A reset that is not plain SGR may have changed the character set.
-    if (!s.plain) line_set_now_ = -1;
+    // Between plain styles with the same attributes only the colours that
+    // differ are sent.
+    if (change == 0) return;
+    frame_.append("\033[", 2);
+    if (change & CHANGE_FG) frame_.append(s.fg.data(), s.fg.size());
+    if (change == (CHANGE_FG | CHANGE_BG)) frame_ += ';';
+    if (change & CHANGE_BG) frame_.append(s.bg.data(), s.bg.size());
+    frame_ += 'm';
 }
 
 void Display::build_styles(const LookSetting& setting) {
     for (int a = 0; a < 256; ++a) {
         styles_[static_cast<size_t>(a)] = make_style(look_of(static_cast<uint8_t>(a), setting));
+    }
+    for (size_t a = 0; a < 256; ++a) blank_[a] = styles_[a].blank;
+    // What a change from one style to another sends: only the colours that
+    // differ between plain styles with the same attributes, else the whole.
+    style_change_.resize(256 * 256);
+    for (size_t from = 0; from < 256; ++from) {
+        const Style& was = styles_[from];
+        for (size_t to = 0; to < 256; ++to) {
+            const Style& s = styles_[to];
+            uint8_t change = CHANGE_ALL;
+            if (was.plain && s.plain && was.flags == s.flags &&
+                (was.fg_key < 0) == (s.fg_key < 0) && (was.bg_key < 0) == (s.bg_key < 0))
+                change = static_cast<uint8_t>((was.fg_key != s.fg_key ? CHANGE_FG : 0) |
+                                              (was.bg_key != s.bg_key ? CHANGE_BG : 0));
+            style_change_[from * 256 + to] = change;
+        }
     }
     styles_for_ = setting;
     styles_valid_ = true;
@@ -368,14 +383,14 @@ void Display::move_to(int term_row, int term_col) {
     if (caps_.ansi_cup && term_row == cur_row_ && term_col > cur_col_) {
         // Forward on the same row: shorter than a move to row and column.
         frame_ += "\033[";
-        if (term_col - cur_col_ > 1) append_number(frame_, term_col - cur_col_);
+        if (term_col - cur_col_ > 1) frame_.number(term_col - cur_col_);
         frame_ += 'C';
     } else if (caps_.ansi_cup) {
         frame_ += "\033[";
-        append_number(frame_, term_row + 1);
+        frame_.number(term_row + 1);
         if (term_col > 0) {
             frame_ += ';';
-            append_number(frame_, term_col + 1);
+            frame_.number(term_col + 1);
         }
         frame_ += 'H';
     } else {
@@ -402,7 +417,7 @@ void Display::put_cell(uint16_t cell, int term_row, int term_col) {
         return;
     if (style_now_ != attr) set_style(attr);
     if (!utf8_) set_line_set(g.line_set);
-    frame_.append(g.bytes, g.size);
+    frame_.append_short(g.bytes, g.size);
     if (width == 2) {
         // 40 columns: every cell two terminal columns wide, lines carried on.
         if (reaches_right_edge(static_cast<uint8_t>(cell & 0xFF)) && !s.blank) {
@@ -418,13 +433,78 @@ void Display::put_cell(uint16_t cell, int term_row, int term_col) {
     if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
 }
 
+namespace {
+
+uint16_t cell_of(const uint8_t* cells, int c) {
+    return static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
+}
+
+// Whether "repeat the last character" is shorter than sending it `more`
+// times, for a one-byte glyph.
+bool repeat_pays(int more) { return more > 4 + (more >= 10) + (more >= 100); }
+
+}  // namespace
+
+void Display::put_run(const uint8_t* cells, int c, int end, int term_row) {
+    const View& v = layout_.view;
+    const int width = layout_.cols <= 40 ? 2 : 1;
+    for (int i = c; i < end;) {
+        const uint16_t here = cell_of(cells, i);
+        put_cell(here, term_row, v.term_col + i * width);
+        int next = i + 1;
+        if (caps_.repeat && width == 1) {
+            // A run of one cell: the glyph once, then "repeat it" when
+            // that is shorter. Only ASCII: terminals that take the
+            // xterm's terminfo while repeating nothing else (tmux) are
+            // common.
+            while (next < end && cell_of(cells, next) == here) ++next;
+            const int more = next - i - 1;
+            const Glyph& g = glyphs_[blank_[here >> 8] ? ' ' : here & 0xFF];
+            const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
+            if (ascii && repeat_pays(more) && cur_row_ >= 0) {
+                frame_.append("\033[", 2);
+                frame_.number(more);
+                frame_ += 'b';
+                cur_col_ += more;
+                if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
+            } else {
+                for (int k = i + 1; k < next; ++k) put_cell(here, term_row, v.term_col + k);
+            }
+        }
+        i = next;
+        if (cur_row_ < 0 && i < end) move_to(term_row, v.term_col + i * width);
+    }
+}
+
+void Display::put_plain_run(const uint8_t* cells, int c, int end) {
+    for (int i = c; i < end;) {
+        const uint16_t here = cell_of(cells, i);
+        int next = i + 1;
+        if (caps_.repeat)
+            while (next < end && cell_of(cells, next) == here) ++next;
+        const int attr = here >> 8;
+        if (style_now_ != attr) set_style(attr);
+        const Glyph& g = glyphs_[blank_[static_cast<size_t>(attr)] ? ' ' : here & 0xFF];
+        frame_.append_short(g.bytes, g.size);
+        const int more = next - i - 1;
+        if (more > 0) {
+            const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
+            if (ascii && repeat_pays(more)) {
+                frame_.append("\033[", 2);
+                frame_.number(more);
+                frame_ += 'b';
+            } else {
+                for (int k = 0; k < more; ++k) frame_.append_short(g.bytes, g.size);
+            }
+        }
+        i = next;
+    }
+}
+
 void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
     const View& v = layout_.view;
     const int width = layout_.cols <= 40 ? 2 : 1;
     const int term_row = v.term_row + r;
-    auto cell = [&](int c) {
-        return static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
-    };
     auto same = [&](int c) {
         uint16_t a, b;
         std::memcpy(&a, cells + 2 * c, 2);
@@ -456,31 +536,18 @@ void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
             }
         }
         move_to(term_row, v.term_col + c * width);
-        for (int i = c; i < end;) {
-            const uint16_t here = cell(i);
-            put_cell(here, term_row, v.term_col + i * width);
-            int next = i + 1;
-            if (caps_.repeat && width == 1) {
-                // A run of one cell: the glyph once, then "repeat it" when
-                // that is shorter. Only ASCII: terminals that take the
-                // xterm's terminfo while repeating nothing else (tmux) are
-                // common.
-                while (next < end && cell(next) == here) ++next;
-                const int more = next - i - 1;
-                const Glyph& g = glyphs_[styles_[here >> 8].blank ? ' ' : here & 0xFF];
-                const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
-                if (ascii && more > 4 + (more >= 10) + (more >= 100) && cur_row_ >= 0) {
-                    frame_ += "\033[";
-                    append_number(frame_, more);
-                    frame_ += 'b';
-                    cur_col_ += more;
-                    if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
-                } else {
-                    for (int k = i + 1; k < next; ++k) put_cell(here, term_row, v.term_col + k);
-                }
-            }
-            i = next;
-            if (cur_row_ < 0 && i < end) move_to(term_row, v.term_col + i * width);
+        // The usual run (UTF-8, one terminal column a cell, clear of a last
+        // cell that would scroll the terminal) goes out without the checks
+        // put_cell makes for each cell; the bytes are the same.
+        const bool plain_run = width == 1 && utf8_ &&
+                               !(caps_.last_cell_scrolls && term_row == term_rows_ - 1 &&
+                                 v.term_col + end >= term_cols_);
+        if (plain_run) {
+            put_plain_run(cells, c, end);
+            cur_col_ = v.term_col + end;
+            if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
+        } else {
+            put_run(cells, c, end, term_row);
         }
         std::memcpy(shown + 2 * c, cells + 2 * c, static_cast<size_t>(2 * (end - c)));
         c = end;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "host/terminal/frame_bytes.h"
 #include "host/terminal/palette.h"
 
 struct screen;
@@ -106,7 +107,7 @@ class Display {
     };
     // A glyph as terminal bytes, in the line-drawing set or not.
     struct Glyph {
-        char bytes[4] = {' '};
+        char bytes[8] = {' '};  // up to 4 used; 8 so that they are copied as one word
         uint8_t size = 1;
         bool line_set = false;
     };
@@ -127,6 +128,10 @@ class Display {
     void draw_notice(const Layout& l);
     void draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all);
     void put_cell(uint16_t cell, int term_row, int term_col);
+    // The changed cells c..end-1 of a row (the terminal's cursor at the
+    // first): each with its checks, or, for the usual run, without them.
+    void put_run(const uint8_t* cells, int c, int end, int term_row);
+    void put_plain_run(const uint8_t* cells, int c, int end);
     void move_to(int term_row, int term_col);
     void set_line_set(bool on);
     void place_cursor(int row, int col, bool visible, uint8_t shape_start, uint8_t shape_end,
@@ -156,6 +161,10 @@ class Display {
     // Tables of the current display setting.
     std::array<Glyph, 256> glyphs_{};
     std::array<Style, 256> styles_{};
+    std::array<bool, 256> blank_{};  // styles_[a].blank, close together
+    // From style `a` to style `b` (a * 256 + b): the colours to send, or all.
+    static constexpr uint8_t CHANGE_FG = 1, CHANGE_BG = 2, CHANGE_ALL = 4;
+    std::vector<uint8_t> style_change_;
     LookSetting styles_for_{};
     bool styles_valid_ = false;
 
@@ -169,7 +178,7 @@ class Display {
     int cur_row_ = -1, cur_col_ = -1;  // where the terminal's cursor is; -1 unknown
     int cursor_visible_now_ = -1;      // 0 hidden, 1 underline, 2 block; -1 unknown
     int cursor_shape_sent_ = -1;
-    std::string frame_;
+    FrameBytes frame_;
     size_t last_frame_bytes_ = 0;
 };
 
