@@ -42,6 +42,8 @@
  * or vyx_ and its own in the prefixed-only mode of C. */
 #define VYX_NAME(name) vyx_##name
 #else
+/** The name a public operation, variable or type is declared under: its
+ * own (the prefixed-only mode of C gives vyx_ and its own). */
 #define VYX_NAME(name) name
 #endif
 #ifdef VYX_PREFIXED
@@ -50,6 +52,8 @@
  * macros take such names: curses' KEY_UP). */
 #define VYX_CONST(name) VYX_##name
 #else
+/** The name a public constant is declared under: its own (the prefixed-only
+ * mode gives VYX_ and its own). */
 #define VYX_CONST(name) name
 #endif
 
