@@ -37,13 +37,14 @@ fs.mkdirSync(OUT, { recursive: true });
 
 // The native pictures of a key file, taken in the program's own folder (the
 // demo reads its quick-reference file there), under an address-space limit
-// of 4 GiB: the demo's by web_native_pictures (the console its standard
-// input, as in the page), another program's by vyx-shot.
+// of 4 GiB: the demo's and the modes program's by web_native_pictures (the
+// console their standard input, as in the page), an example's by vyx-shot.
 function nativePictures(keys, program, adapter = 'vga') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vyx-native-'));
-  const folder = path.join(NATIVE, path.dirname(program));
-  const tool = program === 'demo/vyx_demo'
-    ? [path.join(NATIVE, 'tests', 'web', 'web_native_pictures'), '-a', adapter, path.join(HERE, keys), dir]
+  const folder = path.join(NATIVE, program === 'modes' ? 'demo' : path.dirname(program));
+  const own = { 'demo/vyx_demo': 'demo', modes: 'modes' }[program];
+  const tool = own
+    ? [path.join(NATIVE, 'tests', 'web', 'web_native_pictures'), '-a', adapter, '-p', own, path.join(HERE, keys), dir]
     : [path.join(NATIVE, 'tools', 'vyx-shot'), '-o', dir, path.join(HERE, keys), './' + path.basename(program)];
   const run = spawnSync('prlimit', ['--as=4294967296', '--', ...tool],
                         { cwd: folder, encoding: 'utf8', timeout: 60000 });
@@ -176,6 +177,31 @@ const CASES = {
       await press(page, 'Tab');
       await expectPicture(page, want.after, 'the example after Tab');
       assert.deepEqual(s.problems, []);
+    } finally {
+      await s.close();
+    }
+  },
+
+  // 40 columns and 50 rows as the card draws them, blink and cursor in
+  // their phases: the canvas comes to the native picture (both on) and
+  // leaves it again as they blink.
+  async modes() {
+    const want = nativePictures('modes.keys', 'modes');
+    const s = await session(path.join(PAGES, 'vyx_web_modes'));
+    try {
+      const page = await s.open();
+      for (const [name, next] of [['forty', 'Space'], ['fifty', 'Space']]) {
+        await expectPicture(page, want[name], name);
+        let blinked = false;
+        for (let i = 0; i < 40 && !blinked; i++) {
+          await sleep(50);
+          blinked = difference(await canvasImage(page), want[name]) !== null;
+        }
+        assert.ok(blinked, `${name}: the picture never blinked`);
+        await press(page, next);
+      }
+      const end = await waitForState(page, ['ended', 'failed']);
+      assert.equal(end.status, 0, end.statusLine);
     } finally {
       await s.close();
     }
