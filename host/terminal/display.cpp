@@ -558,17 +558,43 @@ void Display::draw() {
     if (!active()) return;
     frame_.clear();
     const pc::DisplayState d = pc::display_state();
+    FrameInfo info;
+    const Layout l = layout_of(d, info);
+    const LookSetting setting{colour_mode_, l.kind, l.blink};
+    if (!styles_valid_ || !(setting == styles_for_)) {
+        build_styles(setting);
+        shown_valid_ = false;
+    }
+    if (!(l == layout_)) {
+        layout_ = l;
+        shown_valid_ = false;
+        // The margins and whatever the notice left are cleared in the
+        // terminal's own colours.
+        frame_ += caps_.sgr0;
+        frame_ += caps_.clear;
+        reset_frame_state();
+        if (!l.fits) draw_notice(l);
+    }
+    if (l.fits) {
+        draw_rows(d, l);
+        draw_cursor(d, l, info);
+    } else {
+        place_cursor(0, 0, false, 0, 0, 0);
+    }
+    last_frame_bytes_ = frame_.size();
+    if (!frame_.empty()) write_all(tty_fd_, frame_.data(), frame_.size());
+}
+
+Display::Layout Display::layout_of(const pc::DisplayState& d, FrameInfo& info) const {
     Layout l;
     l.rows = d.text ? d.rows : 0;
     l.cols = d.cols;
     l.term_rows = term_rows_;
     l.term_cols = term_cols_;
     l.blink = d.blink;
-    const bool mda = pc::powered() && pc::config().adapter == pc::Adapter::MDA;
-    l.kind = screen_kind(d.mode, mda);
+    l.kind = screen_kind(d.mode, pc::powered() && pc::config().adapter == pc::Adapter::MDA);
     const int width = l.cols <= 40 ? 2 : 1;
 
-    FrameInfo info;
     info.screen_rows = l.rows;
     info.screen_cols = l.cols;
     info.term_rows = term_rows_;
@@ -588,88 +614,84 @@ void Display::draw() {
     l.view = v;
     l.fits = l.rows > 0 && v.rows > 0 && v.cols > 0 && v.term_row >= 0 && v.term_col >= 0 &&
              v.term_row + v.rows <= term_rows_ && v.term_col + v.cols * width <= term_cols_;
+    return l;
+}
 
-    const LookSetting setting{colour_mode_, l.kind, l.blink};
-    if (!styles_valid_ || !(setting == styles_for_)) {
-        build_styles(setting);
-        shown_valid_ = false;
-    }
-    if (!(l == layout_)) {
-        layout_ = l;
-        shown_valid_ = false;
-        // The margins and whatever the notice left are cleared in the
-        // terminal's own colours.
-        frame_ += caps_.sgr0;
-        frame_ += caps_.clear;
-        reset_frame_state();
-        if (!l.fits) draw_notice(l);
-    }
-
-    if (l.fits) {
-        const size_t row_bytes = static_cast<size_t>(v.cols) * 2;
-        if (!shown_valid_) {
-            shown_.assign(row_bytes * static_cast<size_t>(v.rows), 0);
-            overlay_changed_ = true;
+const uint8_t* Display::row_cells(const pc::DisplayState& d, const Layout& l, int r,
+                                  const uint8_t* memory, uint32_t size) {
+    const View& v = l.view;
+    const size_t row_bytes = static_cast<size_t>(v.cols) * 2;
+    const uint32_t at = d.start + static_cast<uint32_t>(((v.top + r) * l.cols + v.left) * 2);
+    const uint8_t* cells = memory + at;
+    bool copied = false;
+    if (v.cells != nullptr) {
+        // Cells of the chooser's own, as video memory holds them.
+        for (int c = 0; c < v.cols; ++c) {
+            const uint16_t cell = v.cells[static_cast<size_t>(r * v.cols + c)];
+            row_scratch_[2 * static_cast<size_t>(c)] = static_cast<uint8_t>(cell);
+            row_scratch_[2 * static_cast<size_t>(c) + 1] = static_cast<uint8_t>(cell >> 8);
         }
-        const bool all = !shown_valid_;
-        const uint8_t* memory = pc::video_memory();
-        const uint32_t size = pc::video_size();
-        row_scratch_.resize(row_bytes);
-        for (int r = 0; r < v.rows; ++r) {
-            const uint32_t at =
-                d.start + static_cast<uint32_t>(((v.top + r) * l.cols + v.left) * 2);
-            const uint8_t* cells = memory + at;
-            bool copied = false;
-            if (v.cells != nullptr) {
-                // Cells of the chooser's own, as video memory holds them.
-                for (int c = 0; c < v.cols; ++c) {
-                    const uint16_t cell = v.cells[static_cast<size_t>(r * v.cols + c)];
-                    row_scratch_[2 * static_cast<size_t>(c)] = static_cast<uint8_t>(cell);
-                    row_scratch_[2 * static_cast<size_t>(c) + 1] = static_cast<uint8_t>(cell >> 8);
-                }
-                cells = row_scratch_.data();
-                copied = true;
-            } else if (memory == nullptr || at + row_bytes > size) {
-                // Past the end of video memory the adapter shows nothing.
-                std::memset(row_scratch_.data(), 0, row_bytes);
-                if (memory != nullptr && at < size)
-                    std::memcpy(row_scratch_.data(), memory + at, size - at);
-                cells = row_scratch_.data();
-                copied = true;
-            }
-            for (const OverlayCell& o : overlay_) {
-                if (o.row != r || o.col < 0 || o.col >= v.cols) continue;
-                if (!copied) {
-                    std::memcpy(row_scratch_.data(), cells, row_bytes);
-                    cells = row_scratch_.data();
-                    copied = true;
-                }
-                row_scratch_[2 * static_cast<size_t>(o.col)] = static_cast<uint8_t>(o.cell);
-                row_scratch_[2 * static_cast<size_t>(o.col) + 1] = static_cast<uint8_t>(o.cell >> 8);
-            }
-            uint8_t* shown = shown_.data() + row_bytes * static_cast<size_t>(r);
-            if (!all && std::memcmp(cells, shown, row_bytes) == 0) continue;
-            draw_row(r, cells, shown, all);
-        }
-        overlay_changed_ = false;
-        shown_valid_ = true;
-
-        const int row = d.cursor_row - v.top, col = d.cursor_col - v.left;
-        const bool visible = info.cursor_row >= 0 && v.cells == nullptr && row >= 0 &&
-                             row < v.rows && col >= 0 && col < v.cols;
-        uint16_t shape = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE)) : 0;
-        int height = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT)) : 16;
-        if (mda)
-            height = 14;
-        else if (pc::powered() && pc::config().adapter == pc::Adapter::CGA)
-            height = 8;
-        place_cursor(v.term_row + row, v.term_col + col * width, visible,
-                     static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape), height);
-    } else {
-        place_cursor(0, 0, false, 0, 0, 0);
+        cells = row_scratch_.data();
+        copied = true;
+    } else if (memory == nullptr || at + row_bytes > size) {
+        // Past the end of video memory the adapter shows nothing.
+        std::memset(row_scratch_.data(), 0, row_bytes);
+        if (memory != nullptr && at < size) std::memcpy(row_scratch_.data(), memory + at, size - at);
+        cells = row_scratch_.data();
+        copied = true;
     }
-    last_frame_bytes_ = frame_.size();
-    if (!frame_.empty()) write_all(tty_fd_, frame_.data(), frame_.size());
+    for (const OverlayCell& o : overlay_) {
+        if (o.row != r || o.col < 0 || o.col >= v.cols) continue;
+        if (!copied) {
+            std::memcpy(row_scratch_.data(), cells, row_bytes);
+            cells = row_scratch_.data();
+            copied = true;
+        }
+        row_scratch_[2 * static_cast<size_t>(o.col)] = static_cast<uint8_t>(o.cell);
+        row_scratch_[2 * static_cast<size_t>(o.col) + 1] = static_cast<uint8_t>(o.cell >> 8);
+    }
+    return cells;
+}
+
+void Display::draw_rows(const pc::DisplayState& d, const Layout& l) {
+    const View& v = l.view;
+    const size_t row_bytes = static_cast<size_t>(v.cols) * 2;
+    if (!shown_valid_) {
+        shown_.assign(row_bytes * static_cast<size_t>(v.rows), 0);
+        overlay_changed_ = true;
+    }
+    const bool all = !shown_valid_;
+    row_scratch_.resize(row_bytes);
+    const uint8_t* memory = pc::video_memory();
+    const uint32_t size = pc::video_size();
+    for (int r = 0; r < v.rows; ++r) {
+        // Most rows are video memory as it stands.
+        const uint32_t at = d.start + static_cast<uint32_t>(((v.top + r) * l.cols + v.left) * 2);
+        const bool as_it_stands = v.cells == nullptr && overlay_.empty() && memory != nullptr &&
+                                  at + row_bytes <= size;
+        const uint8_t* cells = as_it_stands ? memory + at : row_cells(d, l, r, memory, size);
+        uint8_t* shown = shown_.data() + row_bytes * static_cast<size_t>(r);
+        if (!all && std::memcmp(cells, shown, row_bytes) == 0) continue;
+        draw_row(r, cells, shown, all);
+    }
+    overlay_changed_ = false;
+    shown_valid_ = true;
+}
+
+void Display::draw_cursor(const pc::DisplayState& d, const Layout& l, const FrameInfo& info) {
+    const View& v = l.view;
+    const int width = l.cols <= 40 ? 2 : 1;
+    const int row = d.cursor_row - v.top, col = d.cursor_col - v.left;
+    const bool visible = info.cursor_row >= 0 && v.cells == nullptr && row >= 0 && row < v.rows &&
+                         col >= 0 && col < v.cols;
+    uint16_t shape = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CURSOR_SHAPE)) : 0;
+    int height = pc::powered() ? pc::peekw(pc::bda::at(pc::bda::CHAR_HEIGHT)) : 16;
+    if (l.kind == ScreenKind::MDA)
+        height = 14;
+    else if (pc::powered() && pc::config().adapter == pc::Adapter::CGA)
+        height = 8;
+    place_cursor(v.term_row + row, v.term_col + col * width, visible,
+                 static_cast<uint8_t>(shape >> 8), static_cast<uint8_t>(shape), height);
 }
 
 void Display::place_cursor(int row, int col, bool visible, uint8_t shape_start,

@@ -19,6 +19,7 @@
 
 #include "host/terminal/frame_bytes.h"
 #include "host/terminal/palette.h"
+#include "pc/video_bios.h"
 
 struct screen;
 
@@ -126,6 +127,18 @@ class Display {
     Style make_style(const Look& look) const;
     void set_style(int attr);
     void draw_notice(const Layout& l);
+    // A frame in its three steps. The layout: what the display shows now and
+    // the part of it the view chooser picks, fitted to the terminal (`info`
+    // receives what the chooser was given).
+    Layout layout_of(const pc::DisplayState& d, FrameInfo& info) const;
+    // The rows: each that differs from what the terminal shows is sent.
+    void draw_rows(const pc::DisplayState& d, const Layout& l);
+    // Row `r` of the view as shown: video memory (`memory`, `size` bytes),
+    // or the chooser's own cells, with the overlay drawn over it.
+    const uint8_t* row_cells(const pc::DisplayState& d, const Layout& l, int r,
+                             const uint8_t* memory, uint32_t size);
+    // The cursor: placed, shown or hidden, and its shape.
+    void draw_cursor(const pc::DisplayState& d, const Layout& l, const FrameInfo& info);
     void draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all);
     void put_cell(uint16_t cell, int term_row, int term_col);
     // The changed cells c..end-1 of a row (the terminal's cursor at the
