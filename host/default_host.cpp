@@ -6,6 +6,7 @@
 // VYX_REPLAY (pc/record.h), VYX_FRAMES (host/frame_log.h).
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +24,7 @@
 #include "host/headless.h"
 #include "host/machine_settings.h"
 #include "host/settings.h"
+#include "host/signals.h"
 #include "host/snapshot.h"
 #include "host/streams.h"
 #include "host/terminal/terminal.h"
@@ -41,7 +43,12 @@ bool replay_requested = false;
 // waits for input that can never come, it ends instead of waiting forever.
 class ProgramHeadless : public host::Headless {
   public:
+    // An ending signal (TERM, INT, HUP ...) ends the program at its next
+    // poll through its exit routines, as in the other hosts, so that a
+    // recording gets its stop and end lines.
+    void look() override { take_signals(); }
     void idle(uint64_t deadline_ns, unsigned waiting) override {
+        take_signals();
         if (deadline_ns == NEVER && script_done() && replay_requested) {
             std::fprintf(stderr, "vyx: the recording is used up and the program waits for input (%s); ending it\n",
                          host::describe_waiting(waiting).c_str());
@@ -78,10 +85,25 @@ class ProgramHeadless : public host::Headless {
     }
     // Nothing shows the screen, so standard output goes to the real one.
     void powered_on() override {
-        host::stdin_from_fd0_if_redirected();
+        if (!signals_installed_) {
+            signals_installed_ = true;
+            host::terminal_signals::install(-1, termios{}, "");
+        }
+        host::stdin_from_fd0_if_redirected([this] { take_signals(); });
         host::stdout_to_fd1();
     }
     [[noreturn]] void exit(int status) override { std::exit(status); }
+
+  private:
+    void take_signals() {
+        host::terminal_signals::take_resize();
+        const int sig = host::terminal_signals::take_exit_signal();
+        if (sig == 0 || stopping_) return;
+        stopping_ = true;
+        stop_program(sig);
+    }
+    bool signals_installed_ = false;
+    bool stopping_ = false;
 };
 
 using host::settings::shown;

@@ -1,10 +1,15 @@
 #include "host/signals.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
+
+#include "host/streams.h"
 
 namespace vyx::host::terminal_signals {
 
@@ -64,11 +69,88 @@ struct sigaction previous_winch;
 struct sigaction previous_stop;
 bool stop_chained = false;
 
-// Only async-signal-safe calls: write and tcsetattr.
+// Woken (a byte written) when an ending signal arrives: a host that waits
+// for events of its own (the window host) learns of it there.
+volatile sig_atomic_t wake_fd = -1;
+
+// Only async-signal-safe calls: write, tcsetattr, pread. Raw output the
+// program wrote to descriptor 1 and the host has not shown yet goes to the
+// real standard output after the terminal is given back, so the shell shows it.
 void give_terminal_back() {
-    if (crash_fd < 0) return;
-    write_restore();
-    tcsetattr(crash_fd, TCSANOW, &crash_mode);
+    if (crash_fd >= 0) {
+        write_restore();
+        tcsetattr(crash_fd, TCSANOW, &crash_mode);
+    }
+    write_held_stdout_now();
+}
+
+// ---------------------------------------------------------------- a lost terminal
+
+// A hang-up (or a terminal that has gone) ends the program even when it
+// never reaches a poll again: a watch thread waits this long for the
+// orderly end, then gives back what can be given back, without waiting on
+// anything, and ends the process with 128 + SIGHUP. Once a program has lost
+// its terminal nothing it does can be seen, and it must not outlive it.
+constexpr int LOST_GRACE_MS = 1000;
+int watch_pipe[2] = {-1, -1};
+volatile sig_atomic_t watch_started = 0;
+
+void arm_watch() {
+    if (watch_pipe[1] < 0) return;
+    const char byte = 'H';
+    ssize_t ignored = ::write(watch_pipe[1], &byte, 1);
+    (void)ignored;
+}
+
+[[noreturn]] void end_lost() {
+    // The terminal may be stopped (flow control) or gone: nothing may wait.
+    if (crash_fd >= 0) fcntl(crash_fd, F_SETFL, fcntl(crash_fd, F_GETFL) | O_NONBLOCK);
+    give_terminal_back();
+    _exit(128 + SIGHUP);
+}
+
+void watch() {
+    for (;;) {
+        pollfd p[2] = {{watch_pipe[0], POLLIN, 0}, {-1, 0, 0}};
+        // The terminal's hang-up shows on its descriptor, even while the
+        // program is too busy to read it.
+        const int tty = installed ? crash_fd : -1;
+        p[1].fd = tty;
+        int n = ::poll(p, tty >= 0 ? 2 : 1, 500);
+        if (n < 0 && errno != EINTR) return;
+        bool lost = false;
+        if (n > 0 && (p[0].revents & POLLIN)) {
+            char byte = 0;
+            if (::read(watch_pipe[0], &byte, 1) == 1 && byte == 'H') lost = true;
+        }
+        if (n > 0 && tty >= 0 && (p[1].revents & (POLLHUP | POLLERR | POLLNVAL)) && installed) lost = true;
+        if (!lost) continue;
+        // The orderly end has its chance first.
+        exit_signal = exit_signal == 0 ? SIGHUP : exit_signal;
+        ending_under_way = 1;
+        if (wake_fd >= 0) {
+            const char byte = 1;
+            ssize_t ignored = ::write(wake_fd, &byte, 1);
+            (void)ignored;
+        }
+        ::poll(nullptr, 0, LOST_GRACE_MS);
+        end_lost();
+    }
+}
+
+void start_watch() {
+    if (watch_started) return;
+    if (pipe2(watch_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        watch_pipe[0] = watch_pipe[1] = -1;
+        return;
+    }
+    // The reading end blocks in poll, not in read.
+    fcntl(watch_pipe[0], F_SETFL, fcntl(watch_pipe[0], F_GETFL) & ~O_NONBLOCK);
+    try {
+        std::thread(watch).detach();
+        watch_started = 1;
+    } catch (...) {
+    }
 }
 
 // Ends the process by `sig` now: its default action, delivered as soon as
@@ -88,6 +170,7 @@ void give_terminal_back() {
 }
 
 void on_ending(int sig) {
+    const int saved_errno = errno;
     // Asked twice to end (Ctrl-C again, or TERM), and the program has not
     // got round to it: it no longer listens.
     if (ending_under_way && (sig == SIGINT || sig == SIGTERM)) {
@@ -96,12 +179,23 @@ void on_ending(int sig) {
     }
     ending_under_way = 1;
     if (exit_signal == 0) exit_signal = sig;
+    // A hang-up: the terminal is gone, and the program ends within the
+    // watch's grace whether or not it polls again.
+    if (sig == SIGHUP) arm_watch();
+    if (wake_fd >= 0) {
+        const char byte = 1;
+        ssize_t ignored = ::write(wake_fd, &byte, 1);
+        (void)ignored;
+    }
+    errno = saved_errno;
 }
 
 void on_winch(int) { resized = 1; }
 
 void on_immediate(int sig) {
     give_terminal_back();
+    // Nothing below may be written twice when the signal comes back.
+    crash_fd = -1;
     // Give the signal to whoever had it before (the default action, or a
     // sanitizer's report): raised again now, it is delivered at once.
     for (size_t i = 0; i < std::size(IMMEDIATE); ++i)
@@ -191,7 +285,10 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
     stop_chained = is_handler(previous_stop);
     if (stop_chained) set(SIGTSTP, on_stop, SA_RESTART, &previous_stop);
     installed = 1;
+    start_watch();
 }
+
+void set_wake(int fd) { wake_fd = fd; }
 
 void uninstall() {
     if (!installed) return;
@@ -250,6 +347,7 @@ int take_exit_signal() {
 void note_lost_terminal() {
     ending_under_way = 1;
     if (exit_signal == 0) exit_signal = SIGHUP;
+    arm_watch();
 }
 
 bool take_resize() {

@@ -1,4 +1,6 @@
-// Signals while the terminal host holds the terminal.
+// The one signal table of the hosts, and its exit rules: the terminal host
+// while it holds the terminal, the window host and the headless host of a
+// program (the last two with no terminal to give back).
 //
 // Ending signals (INT, TERM, HUP, PIPE, and ALRM, USR1, USR2, VTALRM, PROF
 // while the program has no use of its own for them) only leave a note here,
@@ -14,6 +16,14 @@
 // terminal back the same way, then take their course (a core dump, or a
 // sanitizer's report). A window size change leaves a note too.
 //
+// A hang-up, or a terminal found gone, ends the program through its exit
+// routines at its next poll, and in any case within a second: a watch
+// thread then gives back what it can without waiting on anything (the
+// terminal may be gone or stopped) and ends the process with 128 + SIGHUP,
+// so that no program outlives its terminal. On every way out that does not
+// run the exit routines, raw output the program wrote to descriptor 1 and
+// the host has not shown yet goes to the real standard output (streams.h).
+//
 // A stop for job control (TSTP from outside: a typed Ctrl-Z is a PC key)
 // gives the terminal back the same way before the stop and takes it again
 // after it: the screen library's own stop handler, found in place, does the
@@ -26,8 +36,11 @@
 namespace vyx::host::terminal_signals {
 
 // Installs the handlers for the terminal `tty_fd`: on a crash `restore` is
-// written to it and `shell_mode` set back.
+// written to it and `shell_mode` set back. A host with no terminal passes
+// -1 (and anything for the rest).
 void install(int tty_fd, const termios& shell_mode, const std::string& restore);
+// A descriptor that gets a byte whenever an ending signal is noted (-1: none).
+void set_wake(int fd);
 // Replaces the bytes that give the terminal back (a mode turned on since
 // install), the handlers staying as they are.
 void set_restore(const std::string& restore);

@@ -53,6 +53,15 @@ struct RawStdout {
     off_t read_at = 0;
 };
 RawStdout raw;
+// The same for the signal handlers, which read them at any moment.
+volatile int held_saved = -1, held_memory = -1;
+volatile off_t held_from = 0;
+
+void note_held() {
+    held_saved = raw.saved;
+    held_memory = raw.memory;
+    held_from = raw.read_at;
+}
 
 }  // namespace
 
@@ -73,6 +82,30 @@ void hold_raw_stdout() {
         return;
     }
     raw = {saved, memory, 0};
+    note_held();
+}
+
+void write_held_stdout_now() {
+    const int memory = held_memory, saved = held_saved;
+    if (memory < 0 || saved < 0) return;
+    char buffer[4096];
+    off_t at = held_from;
+    for (;;) {
+        ssize_t n = pread(memory, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        at += n;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t k = ::write(saved, buffer + done, static_cast<size_t>(n - done));
+            if (k < 0 && errno == EINTR) continue;
+            if (k <= 0) {
+                held_from = at;
+                return;
+            }
+            done += k;
+        }
+    }
+    held_from = at;
 }
 
 bool raw_stdout_held() { return raw.memory >= 0; }
@@ -87,6 +120,7 @@ bool drain_raw_stdout() {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         raw.read_at += n;
+        held_from = raw.read_at;
         any = true;
         pc::stdout_write(buffer, static_cast<size_t>(n));
     }
@@ -95,6 +129,7 @@ bool drain_raw_stdout() {
     struct stat st {};
     if (fstat(raw.memory, &st) == 0 && st.st_size == raw.read_at) {
         if (ftruncate(raw.memory, 0) == 0) raw.read_at = 0;
+        held_from = raw.read_at;
     } else if (raw.read_at > from) {
         fallocate(raw.memory, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, from, raw.read_at - from);
     }
@@ -103,6 +138,8 @@ bool drain_raw_stdout() {
 
 void release_raw_stdout() {
     if (raw.memory < 0) return;
+    held_memory = -1;
+    held_saved = -1;
     dup2(raw.saved, 1);
     close(raw.saved);
     close(raw.memory);

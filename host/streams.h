@@ -30,6 +30,10 @@ void hold_raw_stdout();
 bool drain_raw_stdout();
 void release_raw_stdout();
 bool raw_stdout_held();
+// For the ways out that run no exit routines (a crash, a forced end): what
+// is still held goes straight to the real descriptor 1 as it was.
+// Async-signal-safe (pread and write only).
+void write_held_stdout_now();
 // write(2) until every byte is out (true) or the descriptor fails (false,
 // errno says why).
 bool write_fully(int fd, const char* data, unsigned long n);

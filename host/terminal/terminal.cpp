@@ -47,9 +47,32 @@ bool Terminal::offers_modify_other_keys(const std::string& type, bool in_tmux) {
            (in_tmux && type.compare(0, 6, "screen") == 0);
 }
 
+// A standard descriptor the program was started without (`prog >&-`) is
+// given /dev/null: otherwise the next file opened (the terminal itself)
+// would take its number, and output meant for it, or the host's own
+// redirection of descriptor 1, would land on the terminal's descriptor.
+static void fill_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0 && null != fd) {
+            dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
 std::unique_ptr<Terminal> Terminal::open() {
+    fill_standard_descriptors();
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return nullptr;
+    // Never one of the standard three, whatever they are.
+    if (fd <= 2) {
+        int high = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        ::close(fd);
+        if (high < 0) return nullptr;
+        fd = high;
+    }
     const char* type = settings::environment("TERM");
     if (type == nullptr || *type == 0 || !terminfo::usable(type, fd)) {
         ::close(fd);

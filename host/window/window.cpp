@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <termios.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 
 #include "host/held_input.h"
 #include "host/real_clock.h"
+#include "host/signals.h"
 #include "host/settings.h"
 #include "host/streams.h"
 #include "host/window/keyboard.h"
@@ -33,34 +35,15 @@ namespace {
 // ---------------------------------------------------------------- signals
 
 // A signal that ends the program (INT from the terminal that started it,
-// TERM, HUP) leaves a note and a byte in a pipe; a small thread turns the
-// byte into an SDL event, which wakes the host wherever it waits for events.
+// TERM, HUP, and the rest of the hosts' one signal table, host/signals.h)
+// leaves a note there and a byte in a pipe; a small thread turns the byte
+// into an SDL event, which wakes the host wherever it waits for events.
 namespace signals {
 
-constexpr int ENDING[] = {SIGINT, SIGTERM, SIGHUP};
-volatile sig_atomic_t exit_signal = 0;
 int wake_pipe[2] = {-1, -1};
-struct sigaction previous[std::size(ENDING)];
 std::mutex sdl_lock;  // held while SDL may not take events (starting, stopping)
 bool sdl_running = false;
 Uint32 wake_event = 0;
-
-void on_ending(int sig) {
-    const int saved_errno = errno;
-    // A second one before the first was handled: the program is stuck in a
-    // loop of its own that never reaches the host; it ends by the signal.
-    if (exit_signal != 0) {
-        signal(sig, SIG_DFL);
-        raise(sig);
-    }
-    exit_signal = sig;
-    if (wake_pipe[1] >= 0) {
-        const char byte = 1;
-        ssize_t ignored = ::write(wake_pipe[1], &byte, 1);
-        (void)ignored;
-    }
-    errno = saved_errno;
-}
 
 void wake_thread(int read_fd) {
     char byte = 0;
@@ -81,29 +64,21 @@ void install() {
     if (wake_pipe[1] >= 0) return;
     if (pipe2(wake_pipe, O_CLOEXEC) != 0) wake_pipe[0] = wake_pipe[1] = -1;
     if (wake_pipe[0] >= 0) std::thread(wake_thread, wake_pipe[0]).detach();
-    exit_signal = 0;
-    for (size_t i = 0; i < std::size(ENDING); ++i) {
-        struct sigaction sa;
-        std::memset(&sa, 0, sizeof sa);
-        sa.sa_handler = on_ending;
-        sigemptyset(&sa.sa_mask);
-        sigaction(ENDING[i], &sa, &previous[i]);
-    }
+    // No terminal of the host's own to give back.
+    terminal_signals::install(-1, termios{}, "");
+    terminal_signals::set_wake(wake_pipe[1]);
 }
 
 void uninstall() {
     if (wake_pipe[1] < 0) return;
-    for (size_t i = 0; i < std::size(ENDING); ++i) sigaction(ENDING[i], &previous[i], nullptr);
+    terminal_signals::set_wake(-1);
+    terminal_signals::uninstall();
     // The thread sees the end of the pipe and ends.
     ::close(wake_pipe[1]);
     wake_pipe[1] = -1;
 }
 
-int take() {
-    int sig = exit_signal;
-    exit_signal = 0;
-    return sig;
-}
+int take() { return terminal_signals::take_exit_signal(); }
 
 }  // namespace signals
 
@@ -201,7 +176,7 @@ class Window : public pc::Host {
     void on_poll() override {
         if (!window_) return;
         watch_process_end();
-        if (signals::exit_signal != 0) handle_signals();
+        if (terminal_signals::anything_pending()) handle_signals();
         const uint64_t now = now_ns();
         if (now >= next_frame_) frame(now);
     }
@@ -397,6 +372,7 @@ void Window::attach_streams() {
 void Window::handle_signals() {
     // Ctrl-C in the terminal that started the program ends it as Ctrl-C in
     // the window does.
+    terminal_signals::take_resize();  // the terminal's size is not the window's
     if (int sig = signals::take()) end_program(128 + sig);
 }
 

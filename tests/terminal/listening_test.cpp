@@ -129,6 +129,72 @@ TEST_F(TerminalListening, SecondInterruptEndsAProgramThatStoppedListening) {
     }
 }
 
+// A program that no longer calls the library and has lost its terminal
+// (a hang-up, or the terminal closed) does not outlive it: it ends within
+// about a second, the terminal given back where there still is one.
+TEST_F(TerminalListening, AHangUpEndsAProgramThatStoppedListening) {
+    enum class How { HUP, INT_THEN_HUP, TERMINAL_CLOSED };
+    struct Case {
+        const char* name;
+        How how;
+    };
+    const Case cases[] = {
+        {"SIGHUP", How::HUP},
+        {"SIGINT, then SIGHUP", How::INT_THEN_HUP},
+        {"the terminal closed", How::TERMINAL_CLOSED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession t(80, 25, script(PROBE + " spin spin.log"));
+        int pid = 0;
+        ASSERT_TRUE(eventually([&] { return (pid = read_pid(t, "spin.log")) != 0; }));
+        ASSERT_TRUE(eventually([&] { return t.text().find("spin!") != std::string::npos; }))
+            << t.text();
+        switch (c.how) {
+            case How::HUP: kill(pid, SIGHUP); break;
+            case How::INT_THEN_HUP:
+                kill(pid, SIGINT);
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ASSERT_FALSE(ended(pid)) << "ended on the first interrupt";
+                kill(pid, SIGHUP);
+                break;
+            case How::TERMINAL_CLOSED: t.tmux("kill-server"); break;
+        }
+        EXPECT_TRUE(eventually([&] { return ended(pid); }, 5)) << "still running: an orphan";
+        if (c.how == How::TERMINAL_CLOSED) {
+            kill(pid, SIGKILL);
+            continue;
+        }
+        expect_terminal_restored(t, c.name);
+        EXPECT_EQ(trimmed(t.file("status")), "129");
+    }
+}
+
+// Raw output written with write(1) and not yet shown reaches the terminal
+// on the ways out that run no exit routines: a crash, a second SIGTERM.
+TEST_F(TerminalListening, RawOutputNotYetShownSurvivesACrashOrAForcedEnd) {
+    struct Case {
+        const char* name;
+        const char* what;
+        bool terminate;
+    };
+    const Case cases[] = {{"a crash", "crash", false}, {"SIGTERM twice", "spin", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TmuxSession t(80, 25, script(PROBE + " rawspin spin.log " + c.what));
+        int pid = 0;
+        ASSERT_TRUE(eventually([&] { return (pid = read_pid(t, "spin.log")) != 0; }));
+        if (c.terminate) {
+            ASSERT_TRUE(eventually([&] { return t.text().find("spin!") != std::string::npos; }));
+            kill(pid, SIGTERM);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            kill(pid, SIGTERM);
+        }
+        expect_terminal_restored(t, c.name);
+        EXPECT_NE(t.text().find("raw before the end"), std::string::npos) << t.text();
+    }
+}
+
 // Stopped and continued, the program has its terminal mode back, the
 // interrupt character included: a program that no longer listens still ends
 // on Ctrl-C twice. The shell runs it as a job and puts it back in front.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/folder_test.h"
+#include "tests/terminal/shell_checks.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing {
@@ -124,6 +125,70 @@ TEST_F(RecordSettings, ARecordingThatCannotBeWrittenIsSaidAndTheProgramRuns) {
     EXPECT_NE(same.err.find("VYX_RECORD and VYX_REPLAY name the same file; not recording"), std::string::npos)
         << same.err;
     EXPECT_EQ(file("rec"), "vyx-recording 1\nevents\n") << "the recording being replayed is kept";
+}
+
+// A disk that fills: said once, the program goes on and ends as it would,
+// and the recording keeps every event written whole, so it replays up to
+// there. A file size limit stands in for the full disk (its signal ignored,
+// as a full disk sends none); /dev/full fails every write.
+TEST_F(RecordSettings, AFullDiskIsSaidOnceAndTheRecordingReplaysToItsLastWholeEvent) {
+    std::string input;
+    for (int i = 0; i < 300; ++i) input += static_cast<char>('a' + i % 26);
+    write("in", input);
+    // The probe runs under the limit: a shell of its own sets it.
+    const std::string run = "cd " + dir_ + " && rm -f rec log && (trap '' XFSZ; ulimit -f 4; VYX_RECORD=rec setsid -w " +
+                            PROBE + " stdin log <in 2>err; echo $?)";
+    EXPECT_EQ(trimmed(shell_output(run)), "0");
+    EXPECT_EQ(file("log"), "bytes " + input + "\n") << "the program went on";
+    EXPECT_EQ(file("err"), "vyx: VYX_RECORD=rec: cannot write it (File too large); the recording ends with the last "
+                           "event written whole\n");
+    const std::string rec = file("rec");
+    ASSERT_FALSE(rec.empty());
+    EXPECT_LE(rec.size(), 4096u);
+    EXPECT_EQ(rec.back(), '\n') << "no event cut in the middle";
+    // The cut recording replays: the bytes it holds, then the end of input.
+    ProbeRun again = probe("VYX_REPLAY=rec", "stdin log");
+    EXPECT_EQ(again.status, 0) << again.err;
+    ASSERT_GT(again.log.size(), 10u) << again.err;
+    EXPECT_EQ(input.compare(0, again.log.size() - 7, again.log.substr(6, again.log.size() - 7)), 0) << again.log;
+
+    ProbeRun full = probe("VYX_RECORD=/dev/full", "stdin log");
+    EXPECT_EQ(full.status, 0);
+    EXPECT_EQ(full.err, "vyx: VYX_RECORD=/dev/full: cannot write it (No space left on device); the recording ends "
+                        "with the last event written whole\n");
+}
+
+// A recording never follows a link to another file or writes into a file it
+// did not make: the name gets a new file of the owner's alone.
+TEST_F(RecordSettings, ARecordingReplacesALinkOrAnOldFileWithItsOwn) {
+    write("in", "ab");
+    write("target", "not to be touched");
+    shell_output("cd " + dir_ + " && ln -s target rec && echo old > old && chmod 644 old");
+    for (const char* name : {"rec", "old"}) {
+        SCOPED_TRACE(name);
+        ProbeRun r = probe(std::string("VYX_RECORD=") + name, "stdin log");
+        EXPECT_EQ(r.status, 0) << r.err;
+        struct stat st {};
+        ASSERT_EQ(lstat((dir_ + "/" + name).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "still a link";
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        EXPECT_EQ(file(name).rfind("vyx-recording 1\n", 0), 0u);
+    }
+    EXPECT_EQ(file("target"), "not to be touched");
+}
+
+// Headless, an ending signal ends the program through its exit routines at
+// its next poll, as in a terminal: the recording gets its stop and end.
+TEST_F(RecordSettings, HeadlessASignalStillEndsTheRecording) {
+    // The probe waits on a pipe that stays open and gives nothing.
+    const std::string run = "cd " + dir_ + " && rm -f fifo && mkfifo fifo && (sleep 20 > fifo & w=$!; "
+                            "VYX_HOST=headless VYX_RECORD=rec setsid -w " + PROBE +
+                            " stdin log <fifo 2>err & pid=$!; sleep 0.5; kill -TERM $pid; wait $pid; s=$?; "
+                            "kill $w; echo $s)";
+    EXPECT_EQ(trimmed(shell_output(run)), "143");
+    const std::string rec = file("rec");
+    EXPECT_NE(rec.find(" stop 15\n"), std::string::npos) << rec;
+    EXPECT_NE(rec.find(" end 143\n"), std::string::npos) << rec;
 }
 
 }  // namespace

@@ -502,6 +502,40 @@ TEST_F(TerminalHost, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+// Whatever the program's standard descriptors are (closed, or the terminal
+// itself), the terminal it opens takes none of their numbers and every way
+// out gives it back.
+TEST_F(TerminalHost, EveryDescriptorSetupRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        const char* redirections;
+    };
+    const Case setups[] = {
+        {"standard output closed", ">&-"},
+        {"standard input closed", "<&-"},
+        {"standard error closed", "2>&-"},
+        {"all three closed", ">&- <&- 2>&-"},
+        {"all three the terminal", "</dev/tty >/dev/tty 2>/dev/tty"},
+    };
+    const std::pair<const char*, int> ends[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}};
+    for (const Case& c : setups) {
+        for (const auto& [end_name, sig] : ends) {
+            SCOPED_TRACE(std::string(c.name) + ", " + end_name);
+            TmuxSession t(80, 25, script(PROBE + " wait wait.log " + c.redirections));
+            int pid = 0;
+            ASSERT_TRUE(eventually(
+                [&] { return std::sscanf(t.file("wait.log").c_str(), "pid %d", &pid) == 1; }));
+            ASSERT_TRUE(eventually([&] { return t.text().find("wait!") != std::string::npos; }))
+                << t.text();
+            ASSERT_EQ(t.format("#{alternate_on} #{mouse_any_flag} #{cursor_flag}"), "1 1 0");
+            kill(pid, sig);
+            expect_terminal_restored(t, c.name);
+            EXPECT_EQ(trimmed(t.file("status")), std::to_string(128 + sig));
+            EXPECT_NE(t.file("wait.log").find("exit routines ran"), std::string::npos);
+        }
+    }
+}
+
 // Stopped for job control, the program gives the terminal back, mouse
 // reporting too (or the shell would fill with reports); continued, it takes
 // the terminal again and shows its screen. The shell runs it as a job, stops

@@ -34,6 +34,9 @@
 //                                   (HOW puts) or raw write(1) (HOW raw), a keyboard check
 //                                   every 64 KiB; then logs its peak memory and, for raw,
 //                                   the most the held descriptor 1 ever held; ends
+//   terminal_probe rawspin LOG WHAT logs its pid, shows "spin!", writes "raw before the end"
+//                                   with write(1), then never calls the library again; with
+//                                   WHAT crash it then crashes (SIGSEGV) instead
 //   terminal_probe spin LOG         logs its pid, shows "spin!", then never calls the library again
 //   terminal_probe command LOG CMD  logs its pid, shows "wait!" and runs CMD through the
 //                                   command interpreter; exit routines log
@@ -49,6 +52,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -300,6 +304,18 @@ int run(int argc, char** argv) {
         log_line("peak " + std::to_string(std::atol(status.c_str() + at + 6)) + " kB");
         if (raw) log_line("held " + std::to_string(held_most >> 10) + " kB");
         return 0;
+    }
+    if (mode == "rawspin" && argc > 3) {
+        char text[32];
+        std::snprintf(text, sizeof text, "pid %d", static_cast<int>(getpid()));
+        for (int i = 0; i < 5; ++i) pc::pokew(cell(i), static_cast<uint16_t>(0x1F00 | "spin!"[i]));
+        pc::host().present();
+        const char raw[] = "raw before the end\n";
+        if (::write(1, raw, sizeof raw - 1) < 0) log_line("raw write failed");
+        log_line(text);
+        if (std::strcmp(argv[3], "crash") == 0) raise(SIGSEGV);
+        volatile unsigned long n = 0;
+        for (;;) n = n + 1;
     }
     if (mode == "spin") {
         char text[32];
