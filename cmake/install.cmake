@@ -43,27 +43,39 @@ install(FILES ${PROJECT_BINARY_DIR}/vyxConfig.cmake ${PROJECT_BINARY_DIR}/vyxCon
         DESTINATION ${VYX_CMAKE_DIR})
 
 # ---------------------------------------------------------------- pkg-config
-# The curses libraries (and the renderer's FreeType and libpng, when built)
-# as linker flags (-lncursesw -ltinfo).
-set(vyx_curses_flags "")
-foreach(lib ${CURSES_LIBRARIES} ${VYX_RENDER_LIBRARIES})
+# What a program's link needs besides libvyx: the curses and terminfo
+# libraries of the terminal host, by name (-lncursesw -ltinfo: never a path
+# of this machine), the C++ runtime (libvyx is C++; a C program's link needs
+# it with the static library), the maths library, dlopen (SDL2, FreeType and
+# libpng are loaded at run time, never linked) and threads when the window
+# host is in. The curses package is not named in Requires.private, since
+# pkg-config would then put its Cflags (feature-test macros) on every
+# program's compile line.
+get_target_property(vyx_curses_link vyx::ncursesw INTERFACE_LINK_LIBRARIES)
+set(vyx_link_flags "")
+foreach(lib ${vyx_curses_link})
   if(lib MATCHES "^-l")
-    list(APPEND vyx_curses_flags ${lib})
+    list(APPEND vyx_link_flags ${lib})
   elseif(lib MATCHES "/lib([^/]+)\\.(so|a)[.0-9]*$")
-    list(APPEND vyx_curses_flags -l${CMAKE_MATCH_1})
+    list(APPEND vyx_link_flags -l${CMAKE_MATCH_1})
+  elseif(lib MATCHES "^[A-Za-z0-9_+-]+$")
+    list(APPEND vyx_link_flags -l${lib})
   else()
-    list(APPEND vyx_curses_flags ${lib})
+    message(FATAL_ERROR "vyx.pc: cannot name the library ${lib} for the program's link")
   endif()
 endforeach()
-# The window host's libraries, when this libvyx has it.
+list(APPEND vyx_link_flags -lstdc++ -lm)
+foreach(lib ${CMAKE_DL_LIBS})
+  list(APPEND vyx_link_flags -l${lib})
+endforeach()
 if(VYX_HAS_WINDOW_HOST)
-  list(APPEND vyx_curses_flags -lSDL2 -lpthread)
+  list(APPEND vyx_link_flags -pthread)
 endif()
-# libvyx is C++: a C program's link needs the C++ runtime when it takes the
-# static library.
-list(APPEND vyx_curses_flags -lstdc++ -lm)
-list(REMOVE_DUPLICATES vyx_curses_flags)
-string(REPLACE ";" " " VYX_PC_DEPENDENCIES "${vyx_curses_flags}")
+list(REMOVE_DUPLICATES vyx_link_flags)
+string(REPLACE ";" " " VYX_PC_DEPENDENCIES "${vyx_link_flags}")
+# With the shared library these are only for a static link (pkg-config
+# --static); when the static library is the only one installed, every link
+# needs them.
 if(BUILD_SHARED_LIBS)
   set(VYX_PC_LIBS "-lvyx")
   set(VYX_PC_LIBS_PRIVATE "${VYX_PC_DEPENDENCIES}")

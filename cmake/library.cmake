@@ -47,21 +47,18 @@ target_include_directories(vyx PUBLIC
 if(NOT BUILD_SHARED_LIBS)
   target_link_options(vyx INTERFACE "LINKER:--undefined=vyx_default_host_registered")
 endif()
-# Only the terminal host uses ncursesw; a static libvyx passes it on to the
-# program's link.
+# Only the terminal host uses ncursesw (its terminfo); a static libvyx passes
+# it on to the program's link.
 if(NOT EMSCRIPTEN)
   target_link_libraries(vyx PRIVATE vyx::ncursesw)
 endif()
-# The renderer's FreeType and libpng, passed on the same way.
-if(VYX_RENDER)
-  target_link_libraries(vyx PRIVATE ${VYX_RENDER_LIBRARIES})
-endif()
-# SDL2 for the window host, when the build has it.
+# SDL2 (the window host), FreeType and libpng (the renderer) are loaded at
+# run time when a window opens or a picture is made (cmake/runtime_libraries.cmake),
+# so libvyx links none of them: only dlopen, and threads for the window host.
+target_link_libraries(vyx PRIVATE ${CMAKE_DL_LIBS})
 if(VYX_HAS_WINDOW_HOST)
-  # Found again here: imported targets are seen only in the folder that found them.
-  find_package(SDL2 CONFIG REQUIRED)
   find_package(Threads REQUIRED)
-  target_link_libraries(vyx PRIVATE SDL2::SDL2 Threads::Threads)
+  target_link_libraries(vyx PRIVATE Threads::Threads)
 endif()
 
 # The headless session for applications' tests: headers only, no test

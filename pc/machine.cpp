@@ -15,10 +15,28 @@
 
 namespace vyx::pc {
 
+std::array<uint8_t, MEMORY_SIZE> machine_ram;
+std::array<PortIn, 0x10000> machine_port_in;
+std::array<PortOut, 0x10000> machine_port_out;
+Stats machine_stats;
+
 namespace {
 
 Machine the_machine;
 bool exit_hook_registered = false;
+
+// Zeroes the bytes, page by page, writing only pages that hold something:
+// a page never used stays out of memory (the machine's 2.5 MiB of memory,
+// port tables and counters are mostly never used by a session).
+void clear_untouched(void* data, size_t size) {
+    constexpr size_t PAGE = 4096;
+    static const unsigned char zeros[PAGE] = {};
+    auto* bytes = static_cast<unsigned char*>(data);
+    for (size_t at = 0; at < size; at += PAGE) {
+        const size_t n = std::min(PAGE, size - at);
+        if (std::memcmp(bytes + at, zeros, n) != 0) std::memset(bytes + at, 0, n);
+    }
+}
 
 // Handlers live at F000:0100, F000:0104, ...: each address holds an IRET.
 constexpr uint16_t HANDLER_SEGMENT = 0xF000;
@@ -67,14 +85,14 @@ void Host::exit(int status) { std::exit(status); }
 void power_on(Host& host, const Config& config) {
     if (the_machine.on) power_off();
     Machine& m = the_machine;
-    m.ram.fill(0);
+    clear_untouched(m.ram.data(), sizeof m.ram);
+    clear_untouched(m.port_in.data(), sizeof m.port_in);
+    clear_untouched(m.port_out.data(), sizeof m.port_out);
     m.vram.clear();
     m.video_size = 0;
     m.video_dirty = false;
     m.video_generation = 1;
     m.handlers.clear();
-    m.port_in.fill(nullptr);
-    m.port_out.fill(nullptr);
     m.interrupts = true;
     m.active = false;
     m.idle_run = 0;
@@ -349,7 +367,7 @@ void touch_video() {
 Stats& stats() { return machine().stats; }
 void reset_stats() {
     static_assert(std::is_trivially_copyable_v<Stats>);
-    std::memset(static_cast<void*>(&machine().stats), 0, sizeof(Stats));
+    clear_untouched(&machine().stats, sizeof(Stats));
 }
 
 // ---------------------------------------------------------------- runtime

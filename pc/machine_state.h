@@ -8,12 +8,21 @@
 
 namespace vyx::pc {
 
+// The machine's memory and port tables: storage of their own, all zero at
+// start, so they lie in the program's zero-filled data and only the pages a
+// session uses become resident (the machine itself holds non-zero defaults,
+// which would put them in the program image, paged in whole).
+extern std::array<uint8_t, MEMORY_SIZE> machine_ram;
+extern std::array<PortIn, 0x10000> machine_port_in;
+extern std::array<PortOut, 0x10000> machine_port_out;
+extern Stats machine_stats;
+
 struct Machine {
     bool on = false;
     Host* host = nullptr;
     Config config;
 
-    std::array<uint8_t, MEMORY_SIZE> ram{};  // conventional memory and the ROM area
+    std::array<uint8_t, MEMORY_SIZE>& ram = machine_ram;  // conventional memory and the ROM area
     std::vector<uint8_t> vram;               // the adapter's video memory
     uint32_t video_base = 0xB8000;
     uint32_t video_size = 0;
@@ -21,8 +30,8 @@ struct Machine {
     uint64_t video_generation = 0;
 
     std::vector<Handler> handlers;
-    std::array<PortIn, 0x10000> port_in{};
-    std::array<PortOut, 0x10000> port_out{};
+    std::array<PortIn, 0x10000>& port_in = machine_port_in;
+    std::array<PortOut, 0x10000>& port_out = machine_port_out;
     bool interrupts = true;
 
     // Idle accounting: a run of unchanged polls with nothing else between.
@@ -35,7 +44,7 @@ struct Machine {
 
     void (*tick_read_hook)() = nullptr;
     std::vector<void (*)()> exit_routines;
-    Stats stats;
+    Stats& stats = machine_stats;
 };
 
 // The one machine. Powers on with the default host at first use.

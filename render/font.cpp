@@ -1,14 +1,12 @@
 #include "render/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "host/settings.h"
 #include "pc/cp437.h"
+#include "render/freetype_api.h"
 #include "render/render.h"
 
 namespace vyx::render {
@@ -84,6 +82,8 @@ void rasterise(FT_Face face, int ascender_px, uint8_t code, Font& font) {
 
 Font rasterise_font(const std::string& path, int cell_height) {
     if (cell_height < 1 || cell_height > MAX_GLYPH_HEIGHT) fail(path, "cells of 1 to 16 lines only");
+    std::string why;
+    if (!freetype::load(why)) throw FontError(why + "; install the Debian package libfreetype6");
     static Library library;
     if (library.lib == nullptr) fail(path, "FreeType does not start");
     Face f;

@@ -1,12 +1,13 @@
 #include "render/png.h"
 
-#include <png.h>
 
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+
+#include "render/png_api.h"
 
 namespace vyx::render {
 
@@ -146,12 +147,19 @@ bool decode_into(const std::vector<uint8_t>& bytes, Image& image, ErrorSink& sin
     return true;
 }
 
+// libpng, loaded on the first picture; PngError when it cannot be.
+void need_libpng() {
+    std::string why;
+    if (!libpng::load(why)) throw PngError("PNG: " + why + "; install the Debian package libpng16-16");
+}
+
 }  // namespace
 
 std::vector<uint8_t> encode_png(const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != size_t(image.width) * image.height * 3)
         throw PngError("PNG: the image is empty or its size does not match its pixels");
+    need_libpng();
     Indexed indexed = index_colours(image);
     std::vector<png_bytep> rows(size_t(image.height));
     for (int y = 0; y < image.height; ++y)
@@ -174,6 +182,7 @@ void write_png(const Image& image, const std::string& path) {
 }
 
 Image decode_png(const std::vector<uint8_t>& bytes) {
+    need_libpng();
     Image image;
     ErrorSink sink;
     if (!decode_into(bytes, image, sink)) throw PngError(std::string("PNG: ") + sink.message);

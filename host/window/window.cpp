@@ -1,6 +1,5 @@
 #include "host/window/window.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
@@ -24,6 +23,7 @@
 #include "host/streams.h"
 #include "host/window/keyboard.h"
 #include "host/window/layout.h"
+#include "host/window/sdl_api.h"
 #include "pc/devices.h"
 #include "pc/video_bios.h"
 #include "render/render.h"
@@ -610,6 +610,8 @@ std::unique_ptr<pc::Host> open_window(std::string& why) {
         why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
         return nullptr;
     }
+    // SDL2 (and the desktop's libraries under it) only now, for a window.
+    if (!sdl::load(why)) return nullptr;
     // The host handles the ending signals itself, so exit routines run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
