@@ -20,9 +20,12 @@ std::string quick_ref_command(const std::vector<std::string>& folders) {
         // The current folder: the name alone, as the command has always read.
         if (i == 0) return plain;
         std::string path = fs::absolute(file, error).lexically_normal().string();
-        // The command interpreter splits its line at blanks; such a path
-        // cannot be given to type.
-        if (error || path.find_first_of(" \t") != std::string::npos) continue;
+        if (error) continue;
+        // The command interpreter splits its line at blanks: a path with
+        // blanks is given in double quotes; one with a double quote of its
+        // own cannot be given.
+        if (path.find('"') != std::string::npos) continue;
+        if (path.find_first_of(" \t") != std::string::npos) return "type \"" + path + "\"";
         return "type " + path;
     }
     return plain;

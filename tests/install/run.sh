@@ -13,7 +13,14 @@
 #   - C's wprintf is VYX's, and the prefixed-only mode puts VYX beside curses
 #     and X11 in one C file and one C++ file, with no name left unprefixed;
 #   - the installed vyx_demo, started in an empty folder of a real terminal,
-#     types its quick reference.
+#     types its quick reference;
+#   - the package files (vyx.pc, the CMake package) name no path of this
+#     machine, no library libvyx does not use (SDL2, FreeType, libpng and the
+#     curses forms library are not linked: SDL2, FreeType and libpng are
+#     loaded at run time), and the programs need none of them;
+#   - the prefix has a blank in its name, and once everything passed it is
+#     moved elsewhere and the C and C++ programs are built and run again
+#     from its new place (the installed tree is relocatable).
 # Usage: tests/install/run.sh BUILD_DIR...   (each already built)
 set -euo pipefail
 
@@ -163,7 +170,7 @@ check_demo() {
   local prefix=$1 empty="$work/empty" screen=""
   mkdir -p "$empty"
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$empty" \
-    "env TERM=xterm-256color $prefix/bin/vyx_demo; sleep 30"
+    "env TERM=xterm-256color '$prefix/bin/vyx_demo'; sleep 30"
   # The two introduction pages, then quickRef.
   local keys
   for keys in Space Space r; do
@@ -184,11 +191,86 @@ check_demo() {
   tmux -L "$socket" kill-server 2>/dev/null || true
 }
 
+# build_c SOURCE OUTPUT: compiles a C program as C99 with the flags
+# pkg-config gives. pkg-config writes a blank in a path as "\ ", which a
+# shell reads back as part of the word (as make's shell does), hence eval.
+build_c() {
+  local flags
+  flags=$(pkg-config --cflags --libs vyx) || return 1
+  eval "cc -std=c99 -Wall -Wextra -Wpedantic -Werror \"\$1\" -o \"\$2\" $flags"
+}
+
+# check_package_files PREFIX: what the installed package files tell a
+# program's build. No path of this machine outside the prefix (the package
+# finds what it needs where the program's system keeps it), nothing libvyx
+# does not use, and the static-only flags in Libs.private when the shared
+# library is there.
+check_package_files() {
+  local prefix=$1 file libs static
+  for file in "$prefix/lib/pkgconfig/vyx.pc" "$prefix"/lib/cmake/vyx/*.cmake; do
+    if grep -n -E '(^|["'"'"' ;=:(])/(usr|lib|lib64|opt|home|work|tmp)/' "$file" | grep -v '^[0-9]*: *#' >"$work/paths"; then
+      cat "$work/paths" >&2
+      fail "$(basename "$file") names a path of the machine that built it"
+    fi
+    if grep -n -i -E 'sdl2|freetype|libpng|png::|formw|ZLIB' "$file" | grep -v '^[0-9]*: *#' >"$work/names"; then
+      cat "$work/names" >&2
+      fail "$(basename "$file") names a library libvyx does not link"
+    fi
+  done
+  libs=$(pkg-config --libs vyx)
+  static=$(pkg-config --libs --static vyx)
+  case " $static " in
+    *" -lncursesw "*) ;;
+    *) fail "pkg-config --static --libs vyx lacks the curses library: $static" ;;
+  esac
+  if [ "$kind" = shared ]; then
+    case " $libs " in
+      *" -lncursesw "* | *" -lstdc++ "*) fail "with the shared library, Libs holds what only a static link needs: $libs" ;;
+    esac
+  fi
+  echo "  package files: no machine paths, no unused libraries (Libs: $libs)"
+}
+
+# check_needed NAME PROGRAM: the program needs none of the desktop or
+# picture libraries to start.
+check_needed() {
+  local needed
+  needed=$(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+  case "$needed" in
+    *SDL* | *X11* | *freetype* | *png* | *formw*) fail "$1 needs $needed" ;;
+    *) echo "  $1 needs only: $needed" ;;
+  esac
+}
+
+# check_moved PREFIX KIND: the whole installed tree moved to another
+# place; the C program (pkg-config) and the C++ program (CMake) built and
+# run from there.
+check_moved() {
+  local prefix=$1 kind=$2 moved="$work/moved $2/elsewhere"
+  mkdir -p "$(dirname "$moved")"
+  mv "$prefix" "$moved"
+  export PKG_CONFIG_PATH="$moved/lib/pkgconfig"
+  [ "$kind" = shared ] && export LD_LIBRARY_PATH="$moved/lib"
+  if build_c "$here/c_program/menu_check.c" "$work/c-moved-$kind"; then
+    run_with_keys "C program, prefix moved" '\0P\0P\n' "$work/c-moved-$kind"
+  else
+    fail "the C program does not build from the moved prefix"
+  fi
+  if cmake -S "$here/cxx_program" -B "$work/cxx-moved-$kind" -DCMAKE_PREFIX_PATH="$moved" >/dev/null &&
+     cmake --build "$work/cxx-moved-$kind" -j "$jobs" --target menu_check >/dev/null; then
+    run_with_keys "C++ program, prefix moved" '\0M\n\0P\0P\n' "$work/cxx-moved-$kind/menu_check"
+  else
+    fail "the C++ program does not build from the moved prefix"
+  fi
+}
+
 for build in "$@"; do
   build=$(cd "$build" && pwd)
   kind=static
   grep -q '^BUILD_SHARED_LIBS:BOOL=ON' "$build/CMakeCache.txt" && kind=shared
-  prefix="$work/prefix-$kind"
+  # A blank in the prefix: every path the package files give must be quoted
+  # as it travels.
+  prefix="$work/prefix $kind/with blank"
   echo "== $kind library from $build, installed in a temporary prefix"
   cmake --install "$build" --prefix "$prefix" >/dev/null
 
@@ -207,13 +289,12 @@ for build in "$@"; do
   check_headers "$prefix"
   check_names "$prefix" "$kind"
 
-  # shellcheck disable=SC2046
-  cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/menu_check.c" -o "$work/c-$kind" \
-    $(pkg-config --cflags --libs vyx) || fail "the C program does not build with pkg-config"
+  check_package_files "$prefix"
+
+  build_c "$here/c_program/menu_check.c" "$work/c-$kind" || fail "the C program does not build with pkg-config"
   [ -x "$work/c-$kind" ] && run_with_keys "C program" '\0P\0P\n' "$work/c-$kind"
-  # shellcheck disable=SC2046
-  if cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/stdout_check.c" \
-       -o "$work/c-stdout-$kind" $(pkg-config --cflags --libs vyx); then
+  [ -x "$work/c-$kind" ] && check_needed "the C program" "$work/c-$kind"
+  if build_c "$here/c_program/stdout_check.c" "$work/c-stdout-$kind"; then
     check_stdout "C printf, puts, putchar, fputs" "$work/c-stdout-$kind" \
       'AAAABB\nline\ncfputs\ncaught 42after\n'
   else
@@ -223,6 +304,7 @@ for build in "$@"; do
   if cmake -S "$here/cxx_program" -B "$work/cxx-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
      cmake --build "$work/cxx-$kind" -j "$jobs" >/dev/null; then
     run_with_keys "C++ program" '\0M\n\0P\0P\n' "$work/cxx-$kind/menu_check"
+    check_needed "the C++ program" "$work/cxx-$kind/menu_check"
     check_stdout "C++ std::cout" "$work/cxx-$kind/stdout_check" 'AAAABB\nmixed 7\ncaught 42after\n'
   else
     fail "the C++ program does not build with find_package(vyx)"
@@ -241,6 +323,7 @@ for build in "$@"; do
   fi
 
   [ -x "$prefix/bin/vyx_demo" ] && check_demo "$prefix"
+  check_moved "$prefix" "$kind"
   unset LD_LIBRARY_PATH
 done
 
