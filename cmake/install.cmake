@@ -1,7 +1,15 @@
 # What `cmake --install` puts under the prefix: the public headers, libvyx,
 # the CMake package (vyx::vyx, vyx::testing), vyx.pc, the demonstration
-# program with its quick reference, the reference documentation and the
-# license.
+# program with its quick reference and the tools, the reference
+# documentation, the manual pages, the examples and the license.
+#
+# In three components, as the Debian packages split them (cmake/package.cmake):
+#   Runtime      the shared library                               (libvyx0)
+#   Development  headers, static library, CMake package, vyx.pc,
+#                manual pages of section 3 and 7, HTML reference,
+#                examples                                         (libvyx-dev)
+#   Tools        vyx_demo and its quick reference, vyx-shot,
+#                vyx-export, their manual pages                  (vyx-tools)
 include(CMakePackageConfigHelpers)
 
 set(VYX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vyx)
@@ -9,7 +17,7 @@ set(VYX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vyx)
 # ---------------------------------------------------------------- headers
 file(GLOB vyx_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/vyx/*.h)
 install(FILES ${vyx_public_headers} ${PROJECT_BINARY_DIR}/include/vyx/version.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vyx)
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vyx COMPONENT Development)
 # The emulated PC and headless host as vyx/testing.h reaches them, each
 # under its own folder as in this tree. A header these come to include is
 # added here; the install-tree test fails until it is.
@@ -23,15 +31,21 @@ endif()
 foreach(header ${VYX_TESTING_SUPPORT_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vyx/testing/${folder})
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vyx/testing/${folder} COMPONENT Development)
 endforeach()
 
 # ---------------------------------------------------------------- library and CMake package
-install(TARGETS vyx vyx_testing EXPORT vyx_targets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_COMPONENT Development
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(EXPORT vyx_targets NAMESPACE vyx:: FILE vyxTargets.cmake DESTINATION ${VYX_CMAKE_DIR})
+# A shared build installs the static library beside it too (vyx::vyx_static).
+set(vyx_installed_targets vyx vyx_testing)
+if(TARGET vyx_static)
+  list(APPEND vyx_installed_targets vyx_static)
+endif()
+install(TARGETS ${vyx_installed_targets} EXPORT vyx_targets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime NAMELINK_COMPONENT Development
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+install(EXPORT vyx_targets NAMESPACE vyx:: FILE vyxTargets.cmake DESTINATION ${VYX_CMAKE_DIR}
+        COMPONENT Development)
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/vyxConfig.cmake.in
                               ${PROJECT_BINARY_DIR}/vyxConfig.cmake
                               INSTALL_DESTINATION ${VYX_CMAKE_DIR})
@@ -40,7 +54,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/vyxConfigVersion.cmake
                                  COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/vyxConfig.cmake ${PROJECT_BINARY_DIR}/vyxConfigVersion.cmake
               ${PROJECT_SOURCE_DIR}/cmake/vyx_ncursesw.cmake
-        DESTINATION ${VYX_CMAKE_DIR})
+        DESTINATION ${VYX_CMAKE_DIR} COMPONENT Development)
 
 # ---------------------------------------------------------------- pkg-config
 # What a program's link needs besides libvyx: the curses and terminfo
@@ -88,7 +102,17 @@ endif()
 file(RELATIVE_PATH VYX_PC_PREFIX_FROM_PCDIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vyx.pc.in ${PROJECT_BINARY_DIR}/vyx.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vyx.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${PROJECT_BINARY_DIR}/vyx.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
 # ---------------------------------------------------------------- license
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}
+        COMPONENT Development)
+
+# ---------------------------------------------------------------- examples
+# The example programs as documentation, with a build file that builds them
+# against the installed library.
+file(GLOB vyx_example_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.c
+     ${PROJECT_SOURCE_DIR}/examples/*.cpp)
+install(FILES ${vyx_example_sources} ${PROJECT_SOURCE_DIR}/examples/installed/CMakeLists.txt
+              ${PROJECT_SOURCE_DIR}/examples/installed/Makefile
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT Development)

@@ -61,6 +61,27 @@ if(VYX_HAS_WINDOW_HOST)
   target_link_libraries(vyx PRIVATE Threads::Threads)
 endif()
 
+# A shared build makes the static library too, from the same objects, for a
+# program that links statically (pkg-config --static, vyx::vyx_static).
+if(BUILD_SHARED_LIBS)
+  add_library(vyx_static STATIC)
+  add_library(vyx::vyx_static ALIAS vyx_static)
+  foreach(part ${VYX_LIBRARY_PARTS})
+    target_sources(vyx_static PRIVATE $<TARGET_OBJECTS:${part}>)
+  endforeach()
+  set_target_properties(vyx_static PROPERTIES OUTPUT_NAME vyx EXPORT_NAME vyx_static LINKER_LANGUAGE CXX)
+  target_compile_features(vyx_static PUBLIC cxx_std_20)
+  target_include_directories(vyx_static PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+    $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(vyx_static PRIVATE vyx::ncursesw ${CMAKE_DL_LIBS})
+  if(VYX_HAS_WINDOW_HOST)
+    target_link_libraries(vyx_static PRIVATE Threads::Threads)
+  endif()
+endif()
+
 # The headless session for applications' tests: headers only, no test
 # framework.
 add_library(vyx_testing INTERFACE)

@@ -7,10 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/headless.h"
-#include "host/screen.h"
-#include "pc/machine.h"
-#include "vyx.h"
+#include <vyx/testing.h>  // the headless PC and the screen read back as text
 
 using namespace vyx;
 

@@ -6,7 +6,7 @@
 // and Right back so the bar moves on to the next command. Quit on the bar
 // (or its hotkey Q) ends the program; Ctrl-X inside the playground ends it
 // at once through the exit routines, which close every window left open.
-#include "vyx.h"
+#include <vyx/vyx.h>
 
 using namespace vyx;
 

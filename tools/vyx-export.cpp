@@ -1,14 +1,16 @@
 // vyx-export: a recorded session as an asciicast or an animated GIF.
 //
-//   vyx-export [--cast FILE] [--gif FILE] [--title TEXT] RECORDING PROGRAM [ARGUMENT...]
-//   vyx-export [--cast FILE] [--gif FILE] [--title TEXT] --frames LOG
+//   vyx-export [OPTION]... --cast=FILE|--gif=FILE RECORDING PROGRAM [ARGUMENT]...
+//   vyx-export [OPTION]... --cast=FILE|--gif=FILE --frames=LOG
 //
 // The first form runs PROGRAM headless (virtual time, full speed) from the
 // recording (VYX_REPLAY), logging the screens it shows (VYX_FRAMES) to a
-// temporary file, then writes them; the second writes the screens of a log
-// a program made itself (VYX_FRAMES=LOG), from a session in a terminal for
-// instance. The program is run as given, without a shell.
+// temporary file in a folder of its own under TMPDIR, then writes them; the
+// second writes the screens of a log a program made itself (VYX_FRAMES=LOG),
+// from a session in a terminal for instance. The program is run as given,
+// without a shell. Every file written is named on standard output.
 #include <fcntl.h>
+#include <getopt.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,12 +42,48 @@ using namespace vyx;
 
 constexpr uint64_t LAST_FRAME_NS = 3 * pc::NS_PER_SECOND;
 
-int usage() {
-    std::fprintf(stderr,
-                 "usage: vyx-export [--cast FILE] [--gif FILE] [--title TEXT] RECORDING PROGRAM [ARGUMENT...]\n"
-                 "       vyx-export [--cast FILE] [--gif FILE] [--title TEXT] --frames LOG\n"
-                 "       vyx-export --version\n");
-    return 2;
+constexpr const char* USAGE =
+    "Usage: vyx-export [OPTION]... RECORDING PROGRAM [ARGUMENT]...\n"
+    "  or:  vyx-export [OPTION]... --frames=LOG\n"
+    "Write the screens of a session as an asciicast (--cast) or an animated GIF\n"
+    "(--gif), or both: the session PROGRAM shows when it runs headless from\n"
+    "RECORDING (made with VYX_RECORD), or the screens of a frame log a program\n"
+    "wrote itself (VYX_FRAMES=LOG). Every file written is named on standard\n"
+    "output, one a line.\n"
+    "\n"
+    "  -c, --cast=FILE     write an asciicast (version 2) to FILE\n"
+    "  -g, --gif=FILE      write an animated GIF to FILE\n"
+    "  -T, --title=TEXT    the asciicast's title (default: PROGRAM)\n"
+    "  -F, --frames=LOG    take the screens from LOG instead of running a program\n"
+    "  -h, --help          show this help and end\n"
+    "  -V, --version       show the version and end\n"
+    "\n"
+    "The program's screens are logged to a temporary file in a folder of its\n"
+    "own under TMPDIR (default /tmp), removed at the end.\n"
+    "Exit status: 0 when every file was written; 1 when the program showed\n"
+    "nothing, a file cannot be read or written; 2 for a mistake in the options.\n";
+
+[[noreturn]] void bad_usage(const char* what = nullptr) {
+    if (what != nullptr) std::fprintf(stderr, "vyx-export: %s\n", what);
+    std::fprintf(stderr, "Try 'vyx-export --help' for more information.\n");
+    std::exit(2);
+}
+
+// A folder of the run's own under TMPDIR (or /tmp), made with mkdtemp so no
+// one else can have a file there; empty with a message when it cannot be.
+std::string temporary_folder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string base = tmpdir != nullptr && *tmpdir != 0 ? tmpdir : "/tmp";
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    std::string pattern = base + "/vyx-export-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back(0);
+    if (mkdtemp(name.data()) == nullptr) {
+        std::fprintf(stderr, "vyx-export: cannot make a temporary folder in %s (%s); set TMPDIR to a folder that can hold one\n",
+                     base.c_str(), std::strerror(errno));
+        return "";
+    }
+    return name.data();
 }
 
 std::string shown(const std::string& value) { return pc::printable(value); }
@@ -186,24 +225,29 @@ int run_replay(const std::string& recording, const std::string& log, char** prog
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("vyx-export %s\n", VYX_VERSION);
-        return 0;
-    }
     std::string cast_path, gif_path, title, frames_path;
-    int i = 1;
-    for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; i += 2) {
-        const std::string option = argv[i];
-        if (i + 1 >= argc) return usage();
-        if (option == "--cast") cast_path = argv[i + 1];
-        else if (option == "--gif") gif_path = argv[i + 1];
-        else if (option == "--title") title = argv[i + 1];
-        else if (option == "--frames") frames_path = argv[i + 1];
-        else return usage();
+    static const option LONG_OPTIONS[] = {
+        {"cast", required_argument, nullptr, 'c'},   {"gif", required_argument, nullptr, 'g'},
+        {"title", required_argument, nullptr, 'T'},  {"frames", required_argument, nullptr, 'F'},
+        {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0}};
+    int opt;
+    // "+": the options end at RECORDING; what follows PROGRAM is its own.
+    while ((opt = getopt_long(argc, argv, "+c:g:T:F:hV", LONG_OPTIONS, nullptr)) != -1) {
+        switch (opt) {
+            case 'c': cast_path = optarg; break;
+            case 'g': gif_path = optarg; break;
+            case 'T': title = optarg; break;
+            case 'F': frames_path = optarg; break;
+            case 'h': std::fputs(USAGE, stdout); return 0;
+            case 'V': std::printf("vyx-export %s\n", VYX_VERSION); return 0;
+            default: bad_usage();  // getopt has said what is wrong
+        }
     }
-    if (cast_path.empty() && gif_path.empty()) return usage();
-    if (frames_path.empty() && argc - i < 2) return usage();
-    if (!frames_path.empty() && i != argc) return usage();
+    const int i = optind;
+    if (cast_path.empty() && gif_path.empty()) bad_usage("nothing to write: give --cast=FILE, --gif=FILE or both");
+    if (frames_path.empty() && argc - i < 2) bad_usage("a recording and a program are needed (or --frames=LOG)");
+    if (!frames_path.empty() && i != argc) bad_usage("--frames=LOG takes no recording or program");
 
     LogFile log;
     std::string log_name;
@@ -218,15 +262,17 @@ int main(int argc, char** argv) {
         log.f = rereadable(log.f);
         if (log.f == nullptr) return fail("cannot read " + log_name + " (" + std::strerror(errno) + ")");
     } else {
-        char temp[] = "/tmp/vyx-export-XXXXXX";
-        int fd = mkstemp(temp);
-        if (fd < 0) return fail(std::string("cannot make a temporary file (") + std::strerror(errno) + ")");
-        close(fd);
+        const std::string folder = temporary_folder();
+        if (folder.empty()) return 1;
+        const std::string temp = folder + "/frames.log";
         const std::string recording = argv[i];
         if (title.empty()) title = argv[i + 1];
         const int status = run_replay(recording, temp, argv + i + 1);
-        log.f = std::fopen(temp, "rb");
-        unlink(temp);
+        log.f = std::fopen(temp.c_str(), "rb");
+        // The folder is the run's own (mkdtemp): all of it goes, whatever
+        // the program left there.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         log_name = "the program's frame log";
         struct stat st {};
         if (status == 127 || log.f == nullptr || fstat(fileno(log.f), &st) != 0 || st.st_size == 0) {
@@ -238,9 +284,11 @@ int main(int argc, char** argv) {
     Totals totals;
     if (!cast_path.empty()) {
         if (int failed = write_cast(log.f, log_name, cast_path, title, totals)) return failed;
+        std::printf("%s\n", cast_path.c_str());
     }
     if (!gif_path.empty()) {
         if (int failed = write_gif(log.f, log_name, gif_path, totals)) return failed;
+        std::printf("%s\n", gif_path.c_str());
     }
     std::fprintf(stderr, "vyx-export: %zu frames, %.1f s\n", totals.frames,
                  totals.frames == 0 ? 0.0 : double(totals.last - totals.first) / 1e9);

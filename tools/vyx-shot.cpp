@@ -1,15 +1,16 @@
 // vyx-shot: runs a program built on VYX headless, types the keys of a key
 // file into it and writes the screenshots the file asks for.
 //
-//   vyx-shot [-o DIR] [-p PREFIX] [-a ADAPTER] [-f FORMATS] [-m] [-t SECONDS]
-//            KEYFILE PROGRAM [ARGUMENTS...]
+//   vyx-shot [OPTION]... KEYFILE PROGRAM [ARGUMENT]...
 //
 // The key file's format is in host/shot_script.h (and docs/screenshots.md). The program
 // runs with no terminal (VYX_HOST=headless), standard input empty, the
-// machine chosen by -a; its pictures are taken by VYX_SNAPSHOT_SCRIPT.
+// machine chosen by --adapter; its pictures are taken by VYX_SNAPSHOT_SCRIPT.
+// Every file written is named on standard output, one a line.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <getopt.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -30,17 +31,29 @@ namespace settings = vyx::host::settings;
 
 namespace {
 
-void usage() {
-    std::fprintf(stderr,
-                 "usage: vyx-shot [-o DIR] [-p PREFIX] [-a ADAPTER] [-f FORMATS] [-m] [-t SECONDS]\n"
-                 "                KEYFILE PROGRAM [ARGUMENTS...]\n"
-                 "  -o DIR      where the pictures go (default: the current folder)\n"
-                 "  -p PREFIX   put before every picture's name (letters, digits, '-', '_', '.')\n"
-                 "  -a ADAPTER  mda, cga, ega, vga or mcga (default: vga)\n"
-                 "  -f FORMATS  png, ans, txt, comma-separated (default: png)\n"
-                 "  -m          no mouse driver\n"
-                 "  -t SECONDS  end the program after this long, real time (default: 120)\n"
-                 "       vyx-shot --version\n");
+constexpr const char* USAGE =
+    "Usage: vyx-shot [OPTION]... KEYFILE PROGRAM [ARGUMENT]...\n"
+    "Run PROGRAM (built on VYX) headless, type the keys of KEYFILE into it and\n"
+    "write the screenshots KEYFILE asks for (\"shot NAME\"). Every file written\n"
+    "is named on standard output, one a line.\n"
+    "\n"
+    "  -o, --output=DIR        where the pictures go (default: the current folder)\n"
+    "  -p, --prefix=PREFIX     put before every picture's name (letters, digits, '-', '_', '.')\n"
+    "  -a, --adapter=ADAPTER   mda, cga, ega, vga or mcga (default: vga)\n"
+    "  -f, --formats=FORMATS   png, ans, txt, comma-separated (default: png)\n"
+    "  -m, --no-mouse          no mouse driver\n"
+    "  -t, --time-limit=SECONDS  end the program after this long, real time (default: 120)\n"
+    "  -h, --help              show this help and end\n"
+    "  -V, --version           show the version and end\n"
+    "\n"
+    "Exit status: 0 when every shot was taken and the program ended with 0;\n"
+    "1 when a shot is missing or the program failed; 2 for a mistake in the\n"
+    "options or the key file (said before the program runs).\n";
+
+[[noreturn]] void bad_usage(const char* what = nullptr) {
+    if (what != nullptr) std::fprintf(stderr, "vyx-shot: %s\n", what);
+    std::fprintf(stderr, "Try 'vyx-shot --help' for more information.\n");
+    std::exit(2);
 }
 
 std::string absolute(const std::string& path) {
@@ -58,39 +71,43 @@ bool exists(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("vyx-shot %s\n", VYX_VERSION);
-        return 0;
-    }
     std::string dir = ".", prefix, adapter = "vga", formats = "png";
     bool mouse = true;
     long limit = 120;
+    static const option LONG_OPTIONS[] = {
+        {"output", required_argument, nullptr, 'o'},  {"prefix", required_argument, nullptr, 'p'},
+        {"adapter", required_argument, nullptr, 'a'}, {"formats", required_argument, nullptr, 'f'},
+        {"no-mouse", no_argument, nullptr, 'm'},      {"time-limit", required_argument, nullptr, 't'},
+        {"help", no_argument, nullptr, 'h'},          {"version", no_argument, nullptr, 'V'},
+        {nullptr, 0, nullptr, 0}};
     int opt;
-    while ((opt = getopt(argc, argv, "+o:p:a:f:mt:h")) != -1) {
+    // "+": the options end at KEYFILE; what follows PROGRAM is its own.
+    while ((opt = getopt_long(argc, argv, "+o:p:a:f:mt:hV", LONG_OPTIONS, nullptr)) != -1) {
         switch (opt) {
             case 'o': dir = optarg; break;
             case 'p': prefix = optarg; break;
             case 'a': adapter = optarg; break;
             case 'f': formats = optarg; break;
             case 'm': mouse = false; break;
-            case 't':
-                limit = std::strtol(optarg, nullptr, 10);
-                if (limit <= 0) {
-                    std::fprintf(stderr, "vyx-shot: -t %s: a number of seconds above 0\n", optarg);
-                    return 2;
+            case 't': {
+                char* end = nullptr;
+                errno = 0;
+                limit = std::strtol(optarg, &end, 10);
+                if (end == optarg || *end != 0 || errno != 0 || limit <= 0) {
+                    std::fprintf(stderr, "vyx-shot: --time-limit=%s: a whole number of seconds above 0\n", optarg);
+                    bad_usage();
                 }
                 break;
-            case 'h': usage(); return 0;
-            default: usage(); return 2;
+            }
+            case 'h': std::fputs(USAGE, stdout); return 0;
+            case 'V': std::printf("vyx-shot %s\n", VYX_VERSION); return 0;
+            default: bad_usage();  // getopt has said what is wrong
         }
     }
-    if (argc - optind < 2) {
-        usage();
-        return 2;
-    }
+    if (argc - optind < 2) bad_usage(argc == optind ? "a key file and a program are needed" : "a program is needed");
     vyx::pc::Adapter parsed;
     if (!vyx::pc::parse_adapter(adapter, parsed)) {
-        std::fprintf(stderr, "vyx-shot: -a %s: the adapter is mda, cga, ega, vga or mcga\n", adapter.c_str());
+        std::fprintf(stderr, "vyx-shot: --adapter=%s: the adapter is mda, cga, ega, vga or mcga\n", adapter.c_str());
         return 2;
     }
     for (size_t start = 0; start <= formats.size();) {
@@ -98,7 +115,7 @@ int main(int argc, char** argv) {
         if (end == std::string::npos) end = formats.size();
         std::string f = formats.substr(start, end - start);
         if (f != "png" && f != "ans" && f != "txt") {
-            std::fprintf(stderr, "vyx-shot: -f %s: the formats are png, ans and txt\n", formats.c_str());
+            std::fprintf(stderr, "vyx-shot: --formats=%s: the formats are png, ans and txt\n", formats.c_str());
             return 2;
         }
         start = end + 1;
@@ -120,7 +137,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Pictures of an earlier run must not pass for this one's.
-    std::string first_format = "." + formats.substr(0, formats.find(','));
+    std::vector<std::string> extensions;
+    for (size_t start = 0; start <= formats.size();) {
+        size_t end = formats.find(',', start);
+        if (end == std::string::npos) end = formats.size();
+        const std::string ext = "." + formats.substr(start, end - start);
+        bool seen = false;
+        for (const auto& e : extensions) seen = seen || e == ext;
+        if (!seen) extensions.push_back(ext);
+        start = end + 1;
+    }
     for (const auto& step : steps)
         if (step.kind == vyx::host::ShotStep::SHOT)
             for (const char* ext : {".png", ".ans", ".txt"}) std::remove((dir + "/" + step.name + ext).c_str());
@@ -166,10 +192,17 @@ int main(int argc, char** argv) {
     int missing = 0, taken = 0;
     for (const auto& step : steps) {
         if (step.kind != vyx::host::ShotStep::SHOT) continue;
-        std::string path = dir + "/" + step.name + first_format;
-        if (exists(path)) {
+        // Every file written, in every format asked for.
+        bool all = true;
+        for (const auto& ext : extensions) {
+            const std::string path = dir + "/" + step.name + ext;
+            if (exists(path))
+                std::printf("%s\n", path.c_str());
+            else
+                all = false;
+        }
+        if (all) {
             ++taken;
-            std::printf("%s\n", path.c_str());
         } else {
             ++missing;
             std::fprintf(stderr, "vyx-shot: %s:%d: shot %s was not taken (the program ended first)\n",

@@ -112,6 +112,11 @@ int main(void) {
         ++failures;
     }
     check_capture();
+    /* The library it runs with is the one its headers describe. */
+    if (strcmp(vyx_version(), VYX_VERSION) != 0) {
+        printf("vyx_version() gives %s, the headers %s\n", vyx_version(), VYX_VERSION);
+        ++failures;
+    }
     if (failures == 0)
         printf("C program on vyx %s: windows, popup and caught type output as expected\n", VYX_VERSION);
     return failures == 0 ? 0 : 1;

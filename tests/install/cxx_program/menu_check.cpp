@@ -93,6 +93,10 @@ int main() {
     expect_row("closed", 2, 11, "    ", 0x07);
     if (top_window != nullptr) std::printf("a window is still open\n"), ++failures;
     check_capture();
+    if (std::string(vyx::version()) != VYX_VERSION) {
+        std::printf("vyx::version() gives %s, the headers %s\n", vyx::version(), VYX_VERSION);
+        ++failures;
+    }
     if (failures == 0)
         std::printf("C++ program on vyx %s: bar, pick list and caught type output as expected\n", VYX_VERSION);
     return failures == 0 ? 0 : 1;
