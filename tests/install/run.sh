@@ -242,6 +242,32 @@ check_needed() {
   esac
 }
 
+# check_examples PREFIX KIND: the examples installed as documentation build
+# with their own Makefile (pkg-config) and CMake file, warning-free, and the
+# C ones run: the menu program from its keys, the captured command on a file.
+check_examples() {
+  local prefix=$1 kind=$2 copy="$work/examples-$2"
+  cp -r "$prefix/share/doc/vyx/examples" "$copy"
+  if make -s -C "$copy" CFLAGS="-O2 -Wall -Wextra -Werror" CXXFLAGS="-O2 -Wall -Wextra -Werror" >"$work/out" 2>&1; then
+    run_with_keys "installed example menu_program (C)" 'c\0P\nn\nn\n\033q' "$copy/menu_program"
+    grep -q "2 notes opened, 2 still open" "$work/out" || fail "menu_program: $(cat "$work/out")"
+    echo "one line of text" >"$work/sample.txt"
+    run_with_keys "installed example captured_command (C)" 'x' "$copy/captured_command" "type sample.txt"
+    grep -q 'ended with status 0' "$work/out" || fail "captured_command: $(cat "$work/out")"
+  else
+    cat "$work/out" >&2
+    fail "the installed examples do not build with their Makefile"
+  fi
+  if cmake -S "$copy" -B "$copy/build" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_FLAGS="-Wall -Wextra -Werror" \
+       -DCMAKE_CXX_FLAGS="-Wall -Wextra -Werror" >"$work/out" 2>&1 &&
+     cmake --build "$copy/build" -j "$jobs" >>"$work/out" 2>&1; then
+    echo "  installed examples: build with their CMake file too"
+  else
+    cat "$work/out" >&2
+    fail "the installed examples do not build with their CMake file"
+  fi
+}
+
 # check_moved PREFIX KIND: the whole installed tree moved to another
 # place; the C program (pkg-config) and the C++ program (CMake) built and
 # run from there.
@@ -323,6 +349,7 @@ for build in "$@"; do
   fi
 
   [ -x "$prefix/bin/vyx_demo" ] && check_demo "$prefix"
+  check_examples "$prefix" "$kind"
   check_moved "$prefix" "$kind"
   unset LD_LIBRARY_PATH
 done
