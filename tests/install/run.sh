@@ -74,40 +74,38 @@ check_headers() {
 # VYX is left without its prefix, and VYX sits beside curses and X11 in one
 # C file and in one C++ file.
 check_names() {
-  local prefix=$1 kind=$2 cflags libs order
-  cflags=$(pkg-config --cflags vyx)
-  libs=$(pkg-config --libs vyx)
-  # shellcheck disable=SC2086
+  local prefix=$1 kind=$2 order
+  local -a cflags libs
+  # As arrays, read as a shell reads pkg-config's output (a blank in a path
+  # comes as "\ ").
+  eval "cflags=($(pkg-config --cflags vyx))"
+  eval "libs=($(pkg-config --libs vyx))"
   if cc -std=c99 -Wall -Wextra -Wpedantic -Werror "$here/c_program/names_check.c" -o "$work/names-$kind" \
-       $cflags $libs; then
+       "${cflags[@]}" "${libs[@]}"; then
     run_with_keys "C wprintf into a window" '' "$work/names-$kind"
   else
     fail "the C program that calls wprintf does not build"
   fi
   for order in '<wchar.h>\n#include <vyx/vyx.h>' '<vyx/vyx.h>\n#include <wchar.h>'; do
     printf "#include $order\nint main(void) { return 0; }\n" >"$work/wchar.c"
-    # shellcheck disable=SC2086
-    if cc -std=c99 -fsyntax-only $cflags "$work/wchar.c" 2>/dev/null; then
+      if cc -std=c99 -fsyntax-only "${cflags[@]}" "$work/wchar.c" 2>/dev/null; then
       fail "<wchar.h> and <vyx/vyx.h> compile together in C: a wprintf call could be either"
     fi
   done
   printf '#include <vyx/vyx.h>\nint main(void) { return wprinft(0, 1, 1, "x"); }\n' >"$work/misspelt.c"
-  # shellcheck disable=SC2086
-  if cc -std=c99 -c $cflags "$work/misspelt.c" -o "$work/misspelt.o" 2>/dev/null; then
+  if cc -std=c99 -c "${cflags[@]}" "$work/misspelt.c" -o "$work/misspelt.o" 2>/dev/null; then
     fail "a misspelt call compiles in C: it would link to whatever has that name"
   fi
   echo "  C wprintf is VYX's; beside <wchar.h>, and a misspelt call, are compile errors"
 
-  # shellcheck disable=SC2086
   if cc -std=c99 -Wall -Wextra -Werror "$here/c_program/prefixed_check.c" -o "$work/prefixed-c-$kind" \
-       $cflags $libs; then
+       "${cflags[@]}" "${libs[@]}"; then
     run_with_keys "C, prefixed-only, beside curses and X11" '\0P' "$work/prefixed-c-$kind"
   else
     fail "the prefixed-only C program beside curses and X11 does not build"
   fi
-  # shellcheck disable=SC2086
   if c++ -std=c++20 -Wall -Wextra -Werror "$here/cxx_program/prefixed_check.cpp" \
-       -o "$work/prefixed-cxx-$kind" $cflags $libs; then
+       -o "$work/prefixed-cxx-$kind" "${cflags[@]}" "${libs[@]}"; then
     run_with_keys "C++, prefixed-only, beside curses and X11" '\0P' "$work/prefixed-cxx-$kind"
   else
     fail "the prefixed-only C++ program beside curses and X11 does not build"
@@ -124,9 +122,8 @@ check_names() {
   # constant in C++ (whose operations and types are in namespace vyx).
   local lang
   for lang in c c++; do
-    # shellcheck disable=SC2086
-    printf '#define VYX_PREFIXED 1\n#include <vyx/vyx.h>\n' |
-      cc -E -P -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) $cflags - |
+      printf '#define VYX_PREFIXED 1\n#include <vyx/vyx.h>\n' |
+      cc -E -P -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) "${cflags[@]}" - |
       sed 's/"[^"]*"//g' | grep -oE '\b[A-Za-z_][A-Za-z_0-9]*\b' | sort -u >"$work/words-$lang"
   done
   local left
