@@ -92,7 +92,8 @@ string(REPLACE ";" " " VYX_PC_DEPENDENCIES "${vyx_link_flags}")
 # needs them.
 if(BUILD_SHARED_LIBS)
   set(VYX_PC_LIBS "-lvyx")
-  set(VYX_PC_LIBS_PRIVATE "${VYX_PC_DEPENDENCIES}")
+  # With the static library beside it: the default host's registration too.
+  set(VYX_PC_LIBS_PRIVATE "-Wl,--undefined=vyx_default_host_registered ${VYX_PC_DEPENDENCIES}")
 else()
   # The default host's registration, which nothing calls by name (host/CMakeLists.txt).
   set(VYX_PC_LIBS "-lvyx -Wl,--undefined=vyx_default_host_registered ${VYX_PC_DEPENDENCIES}")

@@ -76,6 +76,7 @@ if(BUILD_SHARED_LIBS)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
     $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_options(vyx_static INTERFACE "LINKER:--undefined=vyx_default_host_registered")
   target_link_libraries(vyx_static PRIVATE vyx::ncursesw ${CMAKE_DL_LIBS})
   if(VYX_HAS_WINDOW_HOST)
     target_link_libraries(vyx_static PRIVATE Threads::Threads)
