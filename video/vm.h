@@ -31,10 +31,20 @@ inline void copy_cells(void* to, const void* from, size_t n) {
     auto* d = static_cast<unsigned char*>(to);
     const auto* s = static_cast<const unsigned char*>(from);
     const size_t bytes = n * 2;
-    if (bytes >= 16) {
+    if (bytes > 64) {
         size_t i = 0;
         for (; i + 16 <= bytes; i += 16) __builtin_memcpy(d + i, s + i, 16);
         if (i < bytes) __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
+    } else if (bytes > 32) {
+        // 17 to 32 cells (a window's usual row): four moves that overlap
+        // in the middle, no loop.
+        __builtin_memcpy(d, s, 16);
+        __builtin_memcpy(d + 16, s + 16, 16);
+        __builtin_memcpy(d + bytes - 32, s + bytes - 32, 16);
+        __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
+    } else if (bytes >= 16) {
+        __builtin_memcpy(d, s, 16);
+        __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
     } else if (bytes >= 8) {
         __builtin_memcpy(d, s, 8);
         __builtin_memcpy(d + bytes - 8, s + bytes - 8, 8);
