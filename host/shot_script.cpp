@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "host/headless.h"
+#include "pc/printable.h"
+#include "pc/safe_file.h"
 
 namespace vyx::host {
 
@@ -47,7 +49,9 @@ bool function_key(const std::string& name, uint16_t& word) {
 }
 
 [[noreturn]] void fail(const std::string& file, int line, const std::string& what) {
-    throw ShotScriptError(file + ":" + std::to_string(line) + ": " + what);
+    // The file's name and its words as they are shown (pc/printable.h): the
+    // message is safe to print whatever the file holds.
+    throw ShotScriptError(pc::printable(file) + ":" + std::to_string(line) + ": " + pc::printable(what, 300));
 }
 
 bool parse_number(const std::string& s, int& out) {
@@ -181,11 +185,13 @@ std::vector<ShotStep> parse_shot_script(const std::string& text, const std::stri
 }
 
 std::vector<ShotStep> read_shot_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ShotScriptError(path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse_shot_script(text.str(), path);
+    // A key file is a page of steps: one larger than this (or endless) is
+    // refused before more of it is read.
+    constexpr size_t SHOT_SCRIPT_MAX = size_t(1) << 20;
+    std::string text, why;
+    if (!pc::read_file_limited(path, SHOT_SCRIPT_MAX, text, why))
+        throw ShotScriptError(pc::printable(path) + ": " + why);
+    return parse_shot_script(text, path);
 }
 
 }  // namespace vyx::host

@@ -16,6 +16,7 @@
 #include "host/shot_script.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
+#include "pc/printable.h"
 #include "pc/regs.h"
 #include "render/render.h"
 #include "render/screenshot.h"
@@ -52,7 +53,7 @@ Snapshots& state() {
 }
 
 void stop(const std::string& why) {
-    std::fprintf(stderr, "vyx: screenshots stop: %s\n", why.c_str());
+    std::fprintf(stderr, "vyx: screenshots stop: %s\n", pc::printable(why, 400).c_str());
     state().stopped = true;
 }
 
@@ -213,7 +214,8 @@ void start_snapshots() {
     s.formats = parse_formats(formats ? formats : "png");
     if (s.formats.empty()) return;
     if (mkdir(dir, 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "vyx: VYX_SNAPSHOT: cannot make %s: %s\n", dir, std::strerror(errno));
+        std::fprintf(stderr, "vyx: VYX_SNAPSHOT: cannot make %s: %s\n", pc::printable(dir).c_str(),
+                     std::strerror(errno));
         return;
     }
     std::string why;
@@ -225,7 +227,7 @@ void start_snapshots() {
         try {
             s.steps = read_shot_script(script);
         } catch (const ShotScriptError& e) {
-            std::fprintf(stderr, "vyx: VYX_SNAPSHOT_SCRIPT: %s\n", e.what());
+            std::fprintf(stderr, "vyx: VYX_SNAPSHOT_SCRIPT: %s\n", e.what());  // made printable where made
             return;
         }
         s.tour = true;

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
+
+#include "pc/safe_file.h"
 
 #include "render/png_api.h"
 
@@ -174,11 +177,12 @@ std::vector<uint8_t> encode_png(const Image& image) {
 
 void write_png(const Image& image, const std::string& path) {
     std::vector<uint8_t> bytes = encode_png(image);
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!f) throw PngError(path + ": " + std::strerror(errno));
-    if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        throw PngError(path + ": " + std::strerror(errno));
-    if (std::fclose(f.release()) != 0) throw PngError(path + ": " + std::strerror(errno));
+    // Made beside its name and renamed over it: no link followed, no file
+    // written into (pc/safe_file.h); readable as the umask allows.
+    std::string why;
+    if (!pc::write_file_safely(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                               pc::SHARED_BY_UMASK, why))
+        throw PngError(path + ": " + why);
 }
 
 Image decode_png(const std::vector<uint8_t>& bytes) {

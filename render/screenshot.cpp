@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "pc/safe_file.h"
 #include "render/png.h"
 #include "render/text.h"
 
@@ -17,11 +18,11 @@ bool ends_with(const std::string& s, const char* suffix) {
     return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
+// Pictures are made beside their name and renamed over it (pc/safe_file.h:
+// no link followed, no file written into), readable as the umask allows.
 void write_text(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out.write(text.data(), std::streamsize(text.size()));
-    if (out) out.close();
-    if (!out) throw std::runtime_error(path + ": " + std::strerror(errno));
+    std::string why;
+    if (!pc::write_file_safely(path, text, pc::SHARED_BY_UMASK, why)) throw std::runtime_error(path + ": " + why);
 }
 
 }  // namespace

@@ -25,9 +25,14 @@
 #include "host/settings.h"
 #include "host/shot_script.h"
 #include "pc/machine.h"
+#include "pc/printable.h"
 #include "vyx/version.h"
 
 namespace settings = vyx::host::settings;
+
+// An outside value (an argument, a file's name) as a message shows it
+// (pc/printable.h); the text lives to the end of the call it is used in.
+#define SHOWN(value) vyx::pc::printable(value).c_str()
 
 namespace {
 
@@ -94,7 +99,7 @@ int main(int argc, char** argv) {
                 errno = 0;
                 limit = std::strtol(optarg, &end, 10);
                 if (end == optarg || *end != 0 || errno != 0 || limit <= 0) {
-                    std::fprintf(stderr, "vyx-shot: --time-limit=%s: a whole number of seconds above 0\n", optarg);
+                    std::fprintf(stderr, "vyx-shot: --time-limit=%s: a whole number of seconds above 0\n", SHOWN(optarg));
                     bad_usage();
                 }
                 break;
@@ -107,7 +112,7 @@ int main(int argc, char** argv) {
     if (argc - optind < 2) bad_usage(argc == optind ? "a key file and a program are needed" : "a program is needed");
     vyx::pc::Adapter parsed;
     if (!vyx::pc::parse_adapter(adapter, parsed)) {
-        std::fprintf(stderr, "vyx-shot: --adapter=%s: the adapter is mda, cga, ega, vga or mcga\n", adapter.c_str());
+        std::fprintf(stderr, "vyx-shot: --adapter=%s: the adapter is mda, cga, ega, vga or mcga\n", SHOWN(adapter));
         return 2;
     }
     for (size_t start = 0; start <= formats.size();) {
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
         if (end == std::string::npos) end = formats.size();
         std::string f = formats.substr(start, end - start);
         if (f != "png" && f != "ans" && f != "txt") {
-            std::fprintf(stderr, "vyx-shot: --formats=%s: the formats are png, ans and txt\n", formats.c_str());
+            std::fprintf(stderr, "vyx-shot: --formats=%s: the formats are png, ans and txt\n", SHOWN(formats));
             return 2;
         }
         start = end + 1;
@@ -133,7 +138,7 @@ int main(int argc, char** argv) {
     }
     for (auto& step : steps) step.name = prefix + step.name;
     if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-        std::fprintf(stderr, "vyx-shot: cannot make %s: %s\n", dir.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "vyx-shot: cannot make %s: %s\n", SHOWN(dir), std::strerror(errno));
         return 1;
     }
     // Pictures of an earlier run must not pass for this one's.
@@ -170,7 +175,7 @@ int main(int argc, char** argv) {
         if (null >= 0) dup2(null, 0);
         dup2(2, 1);
         execvp(argv[optind + 1], argv + optind + 1);
-        std::fprintf(stderr, "vyx-shot: cannot run %s: %s\n", argv[optind + 1], std::strerror(errno));
+        std::fprintf(stderr, "vyx-shot: cannot run %s: %s\n", SHOWN(argv[optind + 1]), std::strerror(errno));
         _exit(127);
     }
     // The program runs until it ends, or the time limit: a tour that does
@@ -184,10 +189,13 @@ int main(int argc, char** argv) {
             timed_out = true;
             kill(child, SIGTERM);
         }
+        // It ends through its exit routines at its next poll; one that never
+        // polls again is ended after a few seconds more.
+        if (timed_out && waited_ms == limit * 1000 + 5000) kill(child, SIGKILL);
         usleep(10'000);
     }
     if (timed_out)
-        std::fprintf(stderr, "vyx-shot: %s still ran after %ld s; ended it\n", argv[optind + 1], limit);
+        std::fprintf(stderr, "vyx-shot: %s still ran after %ld s; ended it\n", SHOWN(argv[optind + 1]), limit);
 
     int missing = 0, taken = 0;
     for (const auto& step : steps) {
@@ -206,14 +214,14 @@ int main(int argc, char** argv) {
         } else {
             ++missing;
             std::fprintf(stderr, "vyx-shot: %s:%d: shot %s was not taken (the program ended first)\n",
-                         keyfile.c_str(), step.line, step.name.c_str());
+                         SHOWN(keyfile), step.line, step.name.c_str());
         }
     }
     if (WIFSIGNALED(status)) {
-        std::fprintf(stderr, "vyx-shot: %s ended by signal %d\n", argv[optind + 1], WTERMSIG(status));
+        std::fprintf(stderr, "vyx-shot: %s ended by signal %d\n", SHOWN(argv[optind + 1]), WTERMSIG(status));
         return 1;
     }
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    if (code != 0) std::fprintf(stderr, "vyx-shot: %s ended with status %d\n", argv[optind + 1], code);
+    if (code != 0) std::fprintf(stderr, "vyx-shot: %s ended with status %d\n", SHOWN(argv[optind + 1]), code);
     return missing > 0 || code != 0 ? 1 : 0;
 }

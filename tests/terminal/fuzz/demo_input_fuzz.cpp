@@ -2,10 +2,11 @@
 // redirected standard input (one byte a key, 0 and a scan code for an
 // extended key), as "vyx_demo < file" runs it. The first byte chooses the
 // adapter and whether a mouse driver is installed. Whatever the keys do, the
-// program must not fault, and at its end every window must be closed and
-// the screen given back. A run ends when the program quits, when it waits
-// for a key that can never come, or when its budget of polls or virtual
-// time is spent (some demonstrations run until a key).
+// program must not fault; at its end every window must be closed, the
+// screen given back, and what the PC keeps of its output within its bound.
+// A run ends when the program quits, when it waits for a key that can never
+// come, or when its budget of polls or virtual time is spent (some
+// demonstrations run until a key).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -77,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const host::ScriptExhausted&) {
     } catch (const BudgetSpent&) {
     }
+    // What the PC keeps of the program's output stays within its bound
+    // whatever the keys made it write.
+    if (pc::stdout_log().size() > 128 * 1024 || pc::console_since_clear().size() > 128 * 1024) std::abort();
     // The program's exit routines close what is still open.
     host.disarm();
     try {

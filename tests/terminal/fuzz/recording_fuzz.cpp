@@ -1,13 +1,17 @@
 // libFuzzer target for the recording file's reader: any text must be read
 // without fault, either refused with a message that names its line or taken
 // as a recording that, written out again, reads back to the same recording.
-// `make fuzz` runs it for a few seconds from the seeds in seeds/recording.
+// The message stays short whatever the line holds (a word is quoted cut to
+// a few dozen bytes), and shown through the printable helper it holds no
+// control byte. `make fuzz` runs it for a few seconds from the seeds in
+// seeds/recording.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "pc/printable.h"
 #include "pc/record.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -16,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<vyx::pc::Recording> r = vyx::pc::parse_recording(text, error);
     if (!r) {
         if (error.compare(0, 5, "line ") != 0) std::abort();
+        if (error.size() > 400) std::abort();
+        for (unsigned char c : vyx::pc::printable(error, 1000))
+            if (c < 0x20 || c >= 0x7F) std::abort();
         return 0;
     }
     const std::string written = vyx::pc::format_recording(*r);
