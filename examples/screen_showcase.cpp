@@ -6,6 +6,7 @@
 //   ./screen_showcase -a       each row followed by its attribute bytes
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include <vyx/testing.h>  // the headless PC and the screen read back as text
 
@@ -20,7 +21,8 @@ struct Colour {
 void draw_frames() {
     static const char* names[] = {"double", "single", "dbl/sgl", "sgl/dbl", "blank"};
     constexpr Colour colours[] = {{14, 1}, {15, 2}, {11, 4}, {10, 5}, {0, 7}};
-    for (int style = 0; style < 5; ++style) {
+    static_assert(std::size(colours) == FRAME_STYLE_COUNT && std::size(names) == FRAME_STYLE_COUNT);
+    for (int style = 0; style < FRAME_STYLE_COUNT; ++style) {
         int left = 2 + style * 16;
         set_frame_style(style);
         set_frame_colors(colours[style].fg, colours[style].bg);

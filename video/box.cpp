@@ -14,7 +14,7 @@ namespace vyx {
 
 namespace {
 
-constexpr int STYLE_COUNT = 5;
+constexpr int STYLE_COUNT = FRAME_STYLE_COUNT;
 
 // Code page 437 frame characters, indexed by style.
 struct FrameCorners {

@@ -43,7 +43,7 @@ typedef struct VYX_NAME(BarMenu) {
     int right VYX_ZERO;         /**< window rectangle, frame included */
     int fg VYX_ZERO;            /**< text foreground */
     int bg VYX_ZERO;            /**< text background */
-    int frame_style VYX_ZERO;   /**< frame style 0-4 */
+    int frame_style VYX_ZERO;   /**< frame style, 0 to FRAME_STYLE_COUNT - 1 */
     int frame_fg VYX_ZERO;      /**< frame foreground */
     int frame_bg VYX_ZERO;      /**< frame background */
     const char* title VYX_ZERO; /**< window title, or null */
@@ -75,7 +75,7 @@ typedef struct VYX_NAME(PopupMenu) {
     int right VYX_ZERO;              /**< window rectangle, frame included */
     int fg VYX_ZERO;                 /**< text foreground */
     int bg VYX_ZERO;                 /**< text background */
-    int frame_style VYX_ZERO;        /**< frame style 0-4 */
+    int frame_style VYX_ZERO;        /**< frame style, 0 to FRAME_STYLE_COUNT - 1 */
     int frame_fg VYX_ZERO;           /**< frame foreground */
     int frame_bg VYX_ZERO;           /**< frame background */
     const char* title VYX_ZERO;      /**< window title, or null */
@@ -98,7 +98,7 @@ typedef struct VYX_NAME(PickList) {
     int right VYX_ZERO;                /**< window rectangle, frame included */
     int fg VYX_ZERO;                   /**< text foreground */
     int bg VYX_ZERO;                   /**< text background */
-    int frame_style VYX_ZERO;          /**< frame style 0-4 */
+    int frame_style VYX_ZERO;          /**< frame style, 0 to FRAME_STYLE_COUNT - 1 */
     int frame_fg VYX_ZERO;             /**< frame foreground */
     int frame_bg VYX_ZERO;             /**< frame background */
     const char* title VYX_ZERO;        /**< window title, or null */

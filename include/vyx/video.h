@@ -149,9 +149,12 @@ int VYX_NAME(qattr)(int row, int col, int fg, int bg, int count) VYX_LINK(qattr)
 /* ================================================================ box frames */
 /* Five styles, drawn in the library-wide frame settings. */
 
+/** How many frame styles there are: the styles are 0 to FRAME_STYLE_COUNT - 1. */
+enum { VYX_CONST(FRAME_STYLE_COUNT) = 5 };
+
 extern int VYX_NAME(box_fg) VYX_LINK(box_fg);       /**< frame foreground, starts 7 */
 extern int VYX_NAME(box_bg) VYX_LINK(box_bg);       /**< frame background, starts 0 */
-extern int VYX_NAME(box_style) VYX_LINK(box_style); /**< frame style 0-4, starts 0 */
+extern int VYX_NAME(box_style) VYX_LINK(box_style); /**< frame style, 0 to FRAME_STYLE_COUNT - 1; starts 0 */
 
 /** Draws a frame on the outer rows and columns of the rectangle in the frame settings (box_style,
  * box_fg, box_bg). 1; 0 when not in a text mode. */

@@ -1,6 +1,7 @@
 // Box frames and region scrolling.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 #include "tests/video/video_fixture.h"
@@ -91,6 +92,7 @@ TEST_F(Frames, EachStyleDrawsItsCharactersOnTheRingOnly) {
 7A1E1E1E1E1E1E1E1E7A
 7A7A7A7A7A7A7A7A7A7A
 )";
+    static_assert(std::size(styles) == FRAME_STYLE_COUNT, "every style's screen is stated");
     for (const auto& s : styles) {
         SCOPED_TRACE(s.style);
         testing::fill_video_memory(BACKGROUND);
@@ -147,7 +149,7 @@ TEST_F(Frames, TwoRowOrTwoColumnFramesAreOnlyCorners) {
 
 TEST_F(Frames, SettingsIgnoreBadStylesAndCutColoursToFourBits) {
     set_frame_style(2);
-    set_frame_style(5);
+    set_frame_style(FRAME_STYLE_COUNT);
     EXPECT_EQ(box_style, 2);
     set_frame_style(-1);
     EXPECT_EQ(box_style, 2);

@@ -352,11 +352,11 @@ class Runner {
             call = format("wopen(%d, %d, %d, %d)", top, left, bottom, right);
             w = wopen(top, left, bottom, right);
         } else {
-            set_frame_style(v[4] % 5);
+            set_frame_style(v[4] % FRAME_STYLE_COUNT);
             set_frame_colors(v[5] >> 8, v[5] >> 12);
             call =
                 format("%s(%d, %d, %d, %d, %d, %d) style %d", kind == FRAME ? "wframe" : "wexplode",
-                       top, left, bottom, right, fg, bg, v[4] % 5);
+                       top, left, bottom, right, fg, bg, v[4] % FRAME_STYLE_COUNT);
             w = kind == FRAME ? wframe(top, left, bottom, right, fg, bg)
                               : wexplode(top, left, bottom, right, fg, bg);
         }
