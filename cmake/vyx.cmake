@@ -21,6 +21,14 @@ if(BUILD_SHARED_LIBS)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 
+# The shared library exports only the public API: every symbol is hidden
+# unless its declaration says otherwise (VYX_LINK in the public headers gives
+# each public operation and variable default visibility; the headers the
+# testing API installs hold their declarations in default visibility).
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
+
 if(VYX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer)

@@ -11,6 +11,10 @@
 
 #include "pc/machine.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::host {
 
 // Thrown when the program waits for input with no time limit and the script
@@ -96,3 +100,5 @@ uint16_t keystroke_of(uint8_t ch);
 std::string describe_waiting(unsigned waiting);
 
 }  // namespace vyx::host
+
+#pragma GCC visibility pop

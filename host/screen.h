@@ -10,6 +10,10 @@
 
 #include "pc/cp437.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::host {
 
 // ---------------------------------------------------------------- code page 437
@@ -56,3 +60,5 @@ bool blink_enabled();
 int displayed_page();
 
 }  // namespace vyx::host
+
+#pragma GCC visibility pop

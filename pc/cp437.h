@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::pc {
 
 // The glyph of every code page 437 byte as Unicode, including the graphic
@@ -87,3 +91,5 @@ inline void append_utf8(std::string& out, char32_t c) {
 }
 
 }  // namespace vyx::pc
+
+#pragma GCC visibility pop

@@ -9,6 +9,10 @@
 #include "pc/memory.h"
 #include "pc/regs.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::pc {
 
 // ---------------------------------------------------------------- machine set-up
@@ -257,3 +261,5 @@ namespace vyx::pc {
 FarPtr far_alloc(size_t bytes);
 void far_free(FarPtr block);
 }  // namespace vyx::pc
+
+#pragma GCC visibility pop

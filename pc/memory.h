@@ -6,6 +6,10 @@
 
 #include "vyx/base.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::pc {
 
 // FarPtr, the real-mode far address, is declared in the public base header.
@@ -98,3 +102,5 @@ constexpr FarPtr at(uint16_t offset) { return {SEGMENT, offset}; }
 }  // namespace bda
 
 }  // namespace vyx::pc
+
+#pragma GCC visibility pop

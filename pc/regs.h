@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::pc {
 
 // The 8086 registers a BIOS, DOS or driver service reads and writes.
@@ -46,3 +50,5 @@ struct Regs {
 };
 
 }  // namespace vyx::pc
+
+#pragma GCC visibility pop

@@ -5,6 +5,10 @@
 #pragma once
 #include <cstdint>
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::pc {
 
 // Bells rung by teletype output (function 0Eh with AL = 07h) since power-on.
@@ -47,3 +51,5 @@ int font_block_height(int block);
 uint64_t print_screen_count();
 
 }  // namespace vyx::pc
+
+#pragma GCC visibility pop

@@ -7,6 +7,10 @@
 
 #include "render/render.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::render {
 
 // Thrown when a PNG cannot be written or read; the message names the file
@@ -27,3 +31,5 @@ Image read_png(const std::string& path);
 Image decode_png(const std::vector<uint8_t>& bytes);
 
 }  // namespace vyx::render
+
+#pragma GCC visibility pop

@@ -31,6 +31,10 @@
 #include "pc/machine.h"
 #include "pc/video_bios.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::render {
 
 // ---------------------------------------------------------------- what is rendered
@@ -107,3 +111,5 @@ Image render_current(const Phases& phases = {});
 bool fonts_available(std::string* why = nullptr);
 
 }  // namespace vyx::render
+
+#pragma GCC visibility pop

@@ -5,6 +5,10 @@
 
 #include "render/render.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::render {
 
 // Writes the displayed screen to `path`: ".png" the rendered image (blink
@@ -16,3 +20,5 @@ void save_screenshot(const std::string& path, const Phases& phases = {});
 void save_screenshot(const Screen& screen, const std::string& path, const Phases& phases = {});
 
 }  // namespace vyx::render
+
+#pragma GCC visibility pop

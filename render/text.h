@@ -5,6 +5,10 @@
 
 #include "render/render.h"
 
+// Installed with the testing API: what it declares is exported from the
+// shared library (which hides everything else).
+#pragma GCC visibility push(default)
+
 namespace vyx::render {
 
 // One line per row, each ended by a newline, trailing blank cells (00h,
@@ -24,3 +28,5 @@ enum class AnsiColours {
 std::string ansi_text(const Screen& screen, AnsiColours colours = AnsiColours::direct);
 
 }  // namespace vyx::render
+
+#pragma GCC visibility pop

@@ -57,8 +57,10 @@
 #define VYX_CONST(name) name
 #endif
 
-/** The link name of a public operation or variable: vyx_ and its own name. */
-#define VYX_LINK(name) __asm__("vyx_" #name)
+/** The link name of a public operation or variable: vyx_ and its own name;
+ * the declaration is exported from the shared library, which exports nothing
+ * that is not declared so (or in the headers of the testing API). */
+#define VYX_LINK(name) __asm__("vyx_" #name) __attribute__((visibility("default")))
 
 /** printf-style checking of a format argument and the arguments after it. */
 #define VYX_PRINTF(format_index, first_arg) __attribute__((format(printf, format_index, first_arg)))

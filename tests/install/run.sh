@@ -137,6 +137,33 @@ check_names() {
 # check_stdout NAME PROGRAM EXPECTED: the program's standard output, once in a
 # terminal (the program checks its own screen and reports to a file) and
 # once redirected to a file, which must hold EXPECTED byte for byte.
+# The shared library exports the public API and nothing else: every
+# VYX_LINK(name) of the installed headers as vyx_<name>, and no other vyx_
+# symbol; C++ symbols only of namespace vyx and only of names the installed
+# headers declare (the testing API), or the standard library's templates
+# those instantiate (weak), and the linker's own marks; nothing of the
+# library's own insides.
+check_exports() {
+  local prefix=$1 lib exported declared stray
+  lib=$(readlink -f "$prefix/lib/libvyx.so")
+  exported=$(nm -D --defined-only "$lib" | awk '{print $2, $3}')
+  declared=$(grep -rhE 'VYX_LINK\([a-z_0-9]+\)' "$prefix/include/vyx" --include='*.h' | grep -v '^#define' |
+             grep -oE 'VYX_LINK\([a-z_0-9]+\)' |
+             sed 's/VYX_LINK(\(.*\))/vyx_\1/' | sort -u)
+  if [ "$(echo "$exported" | awk '$2 ~ /^vyx_/ && $2 != "vyx_default_host_registered" {print $2}' | sort -u)" != "$declared" ]; then
+    diff <(echo "$exported" | awk '$2 ~ /^vyx_/ {print $2}' | sort -u) <(echo "$declared") >&2
+    fail "the shared library's vyx_ symbols are not the VYX_LINK names of the headers"
+  fi
+  stray=$(echo "$exported" | awk '$2 !~ /^vyx_/ && $2 !~ /^_Z(N|NK|T[IVS]N)3vyx/ && $1 !~ /^[VWu]$/ && $2 !~ /^(_edata|_end|__bss_start)$/ {print $2}')
+  [ -z "$stray" ] || { echo "$stray" | c++filt >&2; fail "the shared library exports symbols outside the API"; }
+  stray=$(echo "$exported" | awk '$2 ~ /^_Z(N|NK|T[IVS]N)3vyx/ {print $2}' | c++filt |
+          sed -e 's/^\(typeinfo name for\|typeinfo for\|vtable for\) //' -e 's/(.*//' -e 's/\[abi:[^]]*\]//g' |
+          awk -F'::' '{print $NF}' | sed 's/^~//' | sort -u |
+          while read -r name; do grep -rqw -- "$name" "$prefix/include" || echo "$name"; done)
+  [ -z "$stray" ] || { echo "$stray" >&2; fail "the shared library exports C++ names no installed header declares"; }
+  echo "  exports: $(echo "$declared" | wc -l) vyx_ operations and variables, $(echo "$exported" | grep -c ' _Z.*3vyx') C++ symbols of the testing API"
+}
+
 check_stdout() {
   local name=$1 program=$2 expected=$3 report="$work/report-$(basename "$2")"
   rm -f "$report"
@@ -302,6 +329,7 @@ for build in "$@"; do
   if [ "$kind" = shared ]; then
     soname=$(readelf -d "$prefix/lib/libvyx.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
     [ "$soname" = "libvyx.so.0.9" ] || fail "the shared library's SONAME is '$soname'"
+    check_exports "$prefix"
   fi
   [ "$(pkg-config --modversion vyx)" = "$(sed -n 's/.*VYX_VERSION "\(.*\)".*/\1/p' "$prefix/include/vyx/version.h")" ] ||
     fail "vyx.pc and vyx/version.h give different versions"
