@@ -37,12 +37,15 @@ std::vector<Record> records_of(const std::string& header_text) {
     const std::string text = without_comments(header_text);
     const std::regex record(R"(typedef struct VYX_NAME\((\w+)\)\s*\{([^{}]*)\}\s*VYX_NAME\(\w+\);)");
     const std::regex pointer_to_function(R"(\(\s*\*\s*(\w+)\s*\))");
+    const std::regex marker(R"(\bVYX_[A-Z_]+\b(?!\s*\())");
     const std::regex last_name(R"((\w+)\s*(\[[^\]]*\])?\s*$)");
     std::vector<Record> out;
     for (std::sregex_iterator it(text.begin(), text.end(), record), end; it != end; ++it) {
         Record r{(*it)[1], {}};
         std::stringstream body((*it)[2].str());
         for (std::string field; std::getline(body, field, ';');) {
+            // A marker after the name (VYX_ZERO, C++'s zero initialiser) is no name.
+            field = std::regex_replace(field, marker, " ");
             if (field.find_first_not_of(" \t\n") == std::string::npos) continue;
             std::smatch m;
             if (std::regex_search(field, m, pointer_to_function)) {
@@ -131,6 +134,7 @@ TEST(LayoutReading, FindsEveryFieldOfARecord) {
 typedef struct VYX_NAME(Sample) {
     VYX_NAME(cell)* saved; /**< a comment; with a semicolon */
     int16_t top, left;
+    int zeroed VYX_ZERO;
     char name[13];
     void (*hook)(int a, int b);
 #ifdef __cplusplus
@@ -141,7 +145,7 @@ typedef struct VYX_NAME(Opaque) VYX_NAME(Opaque);
 )");
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].name, "Sample");
-    EXPECT_EQ(found[0].fields, (std::vector<std::string>{"saved", "top", "left", "name", "hook"}));
+    EXPECT_EQ(found[0].fields, (std::vector<std::string>{"saved", "top", "left", "zeroed", "name", "hook"}));
 }
 
 }  // namespace
