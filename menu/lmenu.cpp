@@ -1,6 +1,10 @@
 // lmenu: the bar menu with an info line under the labels that explains the
 // highlighted item. Esc and the right button leave it with 27.
+#include "input/keys.h"
+#include "input/mouse.h"
 #include "menu/menu_common.h"
+#include "video/box.h"
+#include "video/qwrite.h"
 
 namespace vyx {
 

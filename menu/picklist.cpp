@@ -1,7 +1,11 @@
 // Pick lists: a list of strings scrolling under a framed window, one pick per
 // row, with a bar over the current pick. The result is the pick's index, or
 // -1 for Esc and the right button.
+#include "input/keys.h"
+#include "input/mouse.h"
 #include "menu/menu_common.h"
+#include "video/box.h"
+#include "video/qwrite.h"
 
 namespace vyx {
 

@@ -1,7 +1,11 @@
 // Popup menus: one centred label per row inside a frame and a highlight bar
 // across the whole inside width. Esc and the right button leave with 27;
 // Left and Right leave with their own key codes for the caller to act on.
+#include "input/keys.h"
+#include "input/mouse.h"
 #include "menu/menu_common.h"
+#include "video/box.h"
+#include "video/qwrite.h"
 
 namespace vyx {
 

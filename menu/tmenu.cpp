@@ -1,7 +1,11 @@
 // tmenu: a bar of labels in pages on one row inside a frame, with a highlight
 // bar. It leaves only with a choice; Esc, Home and the right button go back
 // to the first page.
+#include "input/keys.h"
+#include "input/mouse.h"
 #include "menu/menu_common.h"
+#include "video/box.h"
+#include "video/qwrite.h"
 
 namespace vyx {
 
