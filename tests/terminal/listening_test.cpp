@@ -191,7 +191,7 @@ TEST_F(TerminalListening, RawOutputNotYetShownSurvivesACrashOrAForcedEnd) {
             kill(pid, SIGTERM);
         }
         expect_terminal_restored(t, c.name);
-        EXPECT_NE(t.text().find("raw before the end"), std::string::npos) << t.text();
+        EXPECT_NE(t.history().find("raw before the end"), std::string::npos) << t.history();
     }
 }
 

@@ -201,6 +201,9 @@ class TmuxSession {
         return shell_output("env -u TMUX tmux -L " + socket_ + " " + args + " 2>/dev/null");
     }
     std::string text() const { return tmux("capture-pane -p -t t"); }
+    // The pane with the lines scrolled off its top (a sanitizer's report can
+    // push what came before it out of view).
+    std::string history() const { return tmux("capture-pane -p -S - -t t"); }
     Pane cells() const { return parse_pane(tmux("capture-pane -p -e -N -t t")); }
     // A tmux format of the pane, such as "#{cursor_x}".
     std::string format(const std::string& f) const {
