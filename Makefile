@@ -12,7 +12,7 @@ SHARED_BUILD ?= build-shared
 JOBS       ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-normal test-asan test-install test-web web docs bench pictures clean fuzz
+.PHONY: all deps build run test test-normal test-asan test-install deb dist test-web web docs bench pictures clean fuzz
 
 all: build
 
@@ -50,10 +50,33 @@ test-asan: deps
 # The normal build installed as it is, and a shared-library Release build
 # (the optimisation README's install uses) of the library and demo alone,
 # each used from outside the tree.
+# The shared build is also the one the Debian packages are made from (for
+# /usr): as root with dpkg, they are built, checked by lintian, installed,
+# used from /usr and removed again (tests/install/packages.sh).
+SHARED_CONFIG = -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF \
+	-DVYX_EXAMPLES=OFF -DVYX_TOOLS=ON -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR=lib
+
 test-install: test-normal
-	cmake -S . -B $(SHARED_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DVYX_TESTS=OFF -DVYX_BENCH=OFF -DVYX_EXAMPLES=OFF -DVYX_TOOLS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B $(SHARED_BUILD) $(SHARED_CONFIG) $(CMAKE_FLAGS) >/dev/null
 	cmake --build $(SHARED_BUILD) -j $(JOBS)
 	JOBS=$(JOBS) tests/install/run.sh $(BUILD) $(SHARED_BUILD)
+	tests/install/packages.sh $(SHARED_BUILD)
+
+# The Debian packages libvyx0, libvyx-dev and vyx-tools, in
+# $(SHARED_BUILD)/packages (cmake/package.cmake).
+deb: deps
+	cmake -S . -B $(SHARED_BUILD) $(SHARED_CONFIG) $(CMAKE_FLAGS) >/dev/null
+	cmake --build $(SHARED_BUILD) -j $(JOBS)
+	cd $(SHARED_BUILD) && cpack
+	@ls $(SHARED_BUILD)/packages/*.deb
+
+# The source archive vyx-VERSION.tar.gz of the committed tree (what git
+# holds at HEAD): unpacked, `make run` and `make test` build it.
+VERSION = $(shell awk '/^project/ {print $$3; exit}' CMakeLists.txt)
+dist:
+	@git diff --quiet HEAD || echo "dist: the tree has changes that are not committed; the archive holds HEAD" >&2
+	git archive --format=tar.gz --prefix=vyx-$(VERSION)/ -o vyx-$(VERSION).tar.gz HEAD
+	@echo vyx-$(VERSION).tar.gz
 
 # The API reference (HTML and manual pages) in $(BUILD)/docs; fails on an
 # undocumented public declaration.

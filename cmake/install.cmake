@@ -117,3 +117,9 @@ file(GLOB vyx_example_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*
 install(FILES ${vyx_example_sources} ${PROJECT_SOURCE_DIR}/examples/installed/CMakeLists.txt
               ${PROJECT_SOURCE_DIR}/examples/installed/Makefile
         DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT Development)
+
+# ---------------------------------------------------------------- Debian packages
+# From a shared build (make deb): cmake/package.cmake.
+if(BUILD_SHARED_LIBS)
+  include(${PROJECT_SOURCE_DIR}/cmake/package.cmake)
+endif()

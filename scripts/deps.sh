@@ -10,7 +10,8 @@ packages=(build-essential cmake pkg-config libgtest-dev libgmock-dev libbenchmar
           libpng-dev libfreetype-dev fonts-pc
           clang dash
           libsdl2-dev xvfb xdotool imagemagick
-          emscripten nodejs chromium)
+          emscripten nodejs chromium
+          python3 lintian)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
   echo "deps: no dpkg-query here, so the packages cannot be checked; building anyway." >&2

@@ -21,6 +21,7 @@ Nothing here is written by hand per page, so a new declaration in a header
 has its page at the next build, and the check fails until its comment says
 what it does.
 """
+import gzip
 import os
 import re
 import subprocess
@@ -419,7 +420,7 @@ def error_sentences(e):
 
 def page(e, extra, version, date, same_section, all_names):
     x = extra.get(e.name) or extra.get(e.c_name) or {}
-    title = e.c_name if e.name in SYSTEM_PAGE_NAMES else e.name
+    title = e.c_name if e.header == "crt.h" else "vyx_" + e.name if e.name in SYSTEM_PAGE_NAMES else e.name
     out = ['.\\" Made by docs/man/make_pages.py from include/vyx/%s; do not edit.' % e.header,
            '.TH %s 3 "%s" "VYX %s" "VYX Library Functions"' % (title.upper() if False else title, date, version),
            ".SH NAME"]
@@ -484,6 +485,21 @@ def write(path, text):
         f.write(text)
 
 
+def write_page(path, text):
+    """A manual page as it is installed: compressed (gzip -9n, so the same
+    page gives the same bytes)."""
+    with open(path + ".gz", "wb") as raw:
+        with gzip.GzipFile(filename="", mode="wb", compresslevel=9, fileobj=raw, mtime=0) as f:
+            f.write(text.encode())
+
+
+def link_page(path, target):
+    """Another name of a page: a link to it, as Debian lays names out."""
+    if os.path.lexists(path + ".gz"):
+        os.remove(path + ".gz")
+    os.symlink(target + ".gz", path + ".gz")
+
+
 def main(argv):
     check = argv[1:2] == ["--check"]
     if check:
@@ -499,14 +515,18 @@ def main(argv):
     extra = read_operations(os.path.join(source, "docs/man/operations.txt"))
     man3 = os.path.join(out_dir, "man3")
     os.makedirs(man3, exist_ok=True)
-    all_names = {e.name: (e.c_name if e.name in SYSTEM_PAGE_NAMES else e.name) for e in entries}
+    # A page's own name: the operation's, but for the runtime's services
+    # (puts, system, exit: the C library's pages) and the other names the C
+    # library's pages take, which have theirs under the vyx_ name.
+    all_names = {e.name: (e.c_name if e.header == "crt.h" else
+                          "vyx_" + e.name if e.name in SYSTEM_PAGE_NAMES else e.name) for e in entries}
     examples = {}
     made = set()
     for e in entries:
         same = [s for s in entries if s.header == e.header and s.section == e.section and s.kind == e.kind]
         text, example = page(e, extra, version, date, same, all_names)
         main_name = all_names[e.name]
-        write(os.path.join(man3, main_name + ".3"), text)
+        write_page(os.path.join(man3, main_name + ".3"), text)
         made.add(main_name)
         for alias in {e.name, e.c_name, "vyx_" + e.name}:
             if alias == main_name or alias in SYSTEM_PAGE_NAMES:
@@ -515,7 +535,7 @@ def main(argv):
                 continue  # puts(3), system(3), exit(3) are the C library's
             if alias.startswith("vyx_vyx_"):
                 continue
-            write(os.path.join(man3, alias + ".3"), ".so man3/%s.3\n" % main_name)
+            link_page(os.path.join(man3, alias + ".3"), main_name + ".3")
             made.add(alias)
         if example:
             examples[e.name] = example
@@ -527,7 +547,7 @@ def main(argv):
         text = text.replace("@VERSION@", version).replace("@DATE@", date)
         d = os.path.join(out_dir, "man" + m.group(2))
         os.makedirs(d, exist_ok=True)
-        write(os.path.join(d, "%s.%s" % (m.group(1), m.group(2))), text)
+        write_page(os.path.join(d, "%s.%s" % (m.group(1), m.group(2))), text)
     print("manual pages: %d pages and names in %s" % (len(made), out_dir))
     if check:
         return run_checks(entries, examples, source, version_header, out_dir, made)
@@ -539,7 +559,7 @@ def run_checks(entries, examples, source, version_header, work, made):
     failures = []
     for e in entries:
         for n in {e.c_name, "vyx_" + e.name if not e.c_name.startswith("vyx_") else e.c_name}:
-            if n not in made and not (e.header == "crt.h" and n == e.name):
+            if n not in made and not (e.header == "crt.h" and n == e.name) and n not in SYSTEM_PAGE_NAMES:
                 failures.append("%s has no page under %s" % (e.name, n))
     inc = ["-I", os.path.join(source, "include"), "-I", os.path.dirname(os.path.dirname(version_header))]
     os.makedirs(work, exist_ok=True)

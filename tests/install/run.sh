@@ -335,11 +335,11 @@ for build in "$@"; do
     fail "vyx.pc and vyx/version.h give different versions"
   [ -f "$prefix/share/doc/vyx/LICENSE" ] || fail "the license is not installed"
   [ -f "$prefix/share/doc/vyx/html/index.html" ] || fail "the HTML reference is not installed"
-  for page in man3/wframe.3 man3/vyx_wframe.3 man3/vyx.3 man3/Window.3 man7/vyx_settings.7; do
+  for page in man3/wframe.3.gz man3/vyx_wframe.3.gz man3/vyx.3.gz man3/Window.3.gz man7/vyx_settings.7.gz; do
     [ -f "$prefix/share/man/$page" ] || fail "the manual page $page is not installed"
   done
   # Both names reach the same page.
-  if [ -f "$prefix/share/man/man3/vyx_wframe.3" ] &&
+  if [ -f "$prefix/share/man/man3/vyx_wframe.3.gz" ] &&
      ! MANPATH="$prefix/share/man" man 3 vyx_wframe 2>/dev/null | grep -q "Window\* wframe(int top"; then
     fail "man 3 vyx_wframe does not show wframe's page"
   fi
