@@ -226,13 +226,16 @@ build_c() {
 
 # check_package_files PREFIX: what the installed package files tell a
 # program's build. No path of this machine outside the prefix (the package
-# finds what it needs where the program's system keeps it), nothing libvyx
+# finds what it needs where the program's system keeps it; CMake's own check
+# for a package made for /usr, whose /usr/lib may be a link, is no such
+# path), nothing libvyx
 # does not use, and the static-only flags in Libs.private when the shared
 # library is there.
 check_package_files() {
   local prefix=$1 file libs static
-  for file in "$prefix/lib/pkgconfig/vyx.pc" "$prefix"/lib/cmake/vyx/*.cmake; do
-    if grep -n -E '(^|["'"'"' ;=:(])/(usr|lib|lib64|opt|home|work|tmp)/' "$file" | grep -v '^[0-9]*: *#' >"$work/paths"; then
+  for file in "$prefix/$libdir/pkgconfig/vyx.pc" "$prefix/$libdir"/cmake/vyx/*.cmake; do
+    if grep -n -E '(^|["'"'"' ;=:(])/(usr|lib|lib64|opt|home|work|tmp)/' "$file" | grep -v '^[0-9]*: *#' |
+       grep -v -e '_realOrig' -e '_IMPORT_PREFIX "/usr/lib' -e 'PACKAGE_PREFIX_DIR "/usr' >"$work/paths"; then
       cat "$work/paths" >&2
       fail "$(basename "$file") names a path of the machine that built it"
     fi
@@ -299,8 +302,8 @@ check_moved() {
   local prefix=$1 kind=$2 moved="$work/moved $2/elsewhere"
   mkdir -p "$(dirname "$moved")"
   mv "$prefix" "$moved"
-  export PKG_CONFIG_PATH="$moved/lib/pkgconfig"
-  [ "$kind" = shared ] && export LD_LIBRARY_PATH="$moved/lib"
+  export PKG_CONFIG_PATH="$moved/$libdir/pkgconfig"
+  [ "$kind" = shared ] && export LD_LIBRARY_PATH="$moved/$libdir"
   if build_c "$here/c_program/menu_check.c" "$work/c-moved-$kind"; then
     run_with_keys "C program, prefix moved" '\0P\0P\n' "$work/c-moved-$kind"
   else
@@ -324,10 +327,13 @@ for build in "$@"; do
   echo "== $kind library from $build, installed in a temporary prefix"
   cmake --install "$build" --prefix "$prefix" >/dev/null
 
-  export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
-  [ "$kind" = shared ] && export LD_LIBRARY_PATH="$prefix/lib"
+  # The library folder as the build names it (lib, or lib/<multiarch> for a
+  # build made for /usr).
+  libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:PATH=//p' "$build/CMakeCache.txt")
+  export PKG_CONFIG_PATH="$prefix/$libdir/pkgconfig"
+  [ "$kind" = shared ] && export LD_LIBRARY_PATH="$prefix/$libdir"
   if [ "$kind" = shared ]; then
-    soname=$(readelf -d "$prefix/lib/libvyx.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
+    soname=$(readelf -d "$prefix/$libdir/libvyx.so" | sed -n 's/.*SONAME.*\[\(.*\)\]/\1/p')
     [ "$soname" = "libvyx.so.0.9" ] || fail "the shared library's SONAME is '$soname'"
     check_exports "$prefix"
   fi
