@@ -156,6 +156,10 @@ TEST_F(RecordSettings, AFullDiskIsSaidOnceAndTheRecordingReplaysToItsLastWholeEv
     EXPECT_EQ(full.status, 0);
     EXPECT_EQ(full.err, "vyx: VYX_RECORD=/dev/full: cannot write it (No space left on device); the recording ends "
                         "with the last event written whole\n");
+    ProbeRun frames = probe("VYX_FRAMES=/dev/full", "stdin log");
+    EXPECT_EQ(frames.status, 0);
+    EXPECT_EQ(frames.err, "vyx: VYX_FRAMES=/dev/full: cannot write it (No space left on device); the log ends "
+                          "with the last frame written whole\n");
 }
 
 // A recording never follows a link to another file or writes into a file it
