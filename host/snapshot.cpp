@@ -186,10 +186,10 @@ std::vector<std::string> parse_formats(const char* list) {
     std::string item;
     for (const char* p = list;; ++p) {
         if (*p == ',' || *p == 0) {
-            if (item == "png" || item == "ans" || item == "txt")
+            if (render::screenshot_format(item) != nullptr && item.front() != '.')
                 out.push_back("." + item);
             else if (!item.empty())
-                settings::refuse(settings::SNAPSHOT_FORMATS, item, "png, ans or txt", "left out");
+                settings::refuse(settings::SNAPSHOT_FORMATS, item, render::screenshot_format_words(), "left out");
             item.clear();
             if (*p == 0) break;
         } else {

@@ -13,11 +13,6 @@ namespace vyx::render {
 
 namespace {
 
-bool ends_with(const std::string& s, const char* suffix) {
-    size_t n = std::strlen(suffix);
-    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
-}
-
 // Pictures are made beside their name and renamed over it (pc/safe_file.h:
 // no link followed, no file written into), readable as the umask allows.
 void write_text(const std::string& path, const std::string& text) {
@@ -28,14 +23,24 @@ void write_text(const std::string& path, const std::string& text) {
 }  // namespace
 
 void save_screenshot(const Screen& screen, const std::string& path, const Phases& phases) {
-    if (ends_with(path, ".png"))
+    const size_t dot = path.rfind('.');
+    const ScreenshotFormat* format =
+        dot == std::string::npos || path.find('/', dot) != std::string::npos ? nullptr : screenshot_format(path.substr(dot));
+    const std::string_view name = format ? format->name : "";
+    if (name == "png")
         write_png(render(screen, phases), path);
-    else if (ends_with(path, ".ans"))
+    else if (name == "ans")
         write_text(path, ansi_text(screen));
-    else if (ends_with(path, ".txt"))
+    else if (name == "txt")
         write_text(path, plain_text(screen));
     else
-        throw std::invalid_argument(path + ": a screenshot is .png, .ans or .txt");
+        throw std::invalid_argument(path + ": a screenshot is " + [] {
+            std::string endings;
+            const size_t n = std::size(SCREENSHOT_FORMATS);
+            for (size_t i = 0; i < n; ++i)
+                endings += (i == 0 ? "." : i + 1 < n ? ", ." : " or .") + std::string(SCREENSHOT_FORMATS[i].name);
+            return endings;
+        }());
 }
 
 void save_screenshot(const std::string& path, const Phases& phases) {

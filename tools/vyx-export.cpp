@@ -31,7 +31,7 @@
 #include "pc/safe_file.h"
 #include "render/render.h"
 #include "tools/export/cast.h"
-#include "tools/export/gif.h"
+#include "tools/export/stills.h"
 #include "vyx/version.h"
 
 namespace settings = vyx::host::settings;

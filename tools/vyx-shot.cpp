@@ -25,6 +25,7 @@
 #include "host/settings.h"
 #include "host/shot_script.h"
 #include "pc/machine.h"
+#include "render/screenshot.h"
 #include "pc/printable.h"
 #include "vyx/version.h"
 
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
         size_t end = formats.find(',', start);
         if (end == std::string::npos) end = formats.size();
         std::string f = formats.substr(start, end - start);
-        if (f != "png" && f != "ans" && f != "txt") {
-            std::fprintf(stderr, "vyx-shot: --formats=%s: the formats are png, ans and txt\n", SHOWN(formats));
+        if (f.empty() || f.front() == '.' || vyx::render::screenshot_format(f) == nullptr) {
+            std::fprintf(stderr, "vyx-shot: --formats=%s: the formats are %s\n", SHOWN(formats),
+                         vyx::render::screenshot_format_words(" and ").c_str());
             return 2;
         }
         start = end + 1;
@@ -154,7 +156,8 @@ int main(int argc, char** argv) {
     }
     for (const auto& step : steps)
         if (step.kind == vyx::host::ShotStep::SHOT)
-            for (const char* ext : {".png", ".ans", ".txt"}) std::remove((dir + "/" + step.name + ext).c_str());
+            for (const vyx::render::ScreenshotFormat& f : vyx::render::SCREENSHOT_FORMATS)
+                std::remove((dir + "/" + step.name + "." + f.name).c_str());
 
     pid_t child = fork();
     if (child < 0) {

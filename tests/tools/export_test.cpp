@@ -19,7 +19,7 @@
 #include "tests/support/folder_test.h"
 #include "tests/terminal/tmux.h"
 #include "tools/export/cast.h"
-#include "tools/export/gif.h"
+#include "tools/export/stills.h"
 #include "vyx/version.h"
 
 namespace vyx::testing {

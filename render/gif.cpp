@@ -1,9 +1,9 @@
-#include "tools/export/gif.h"
+#include "render/gif.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-namespace vyx::tools {
+namespace vyx::render {
 
 namespace {
 
@@ -102,7 +102,7 @@ struct Box {
 // The smallest rectangle holding every pixel that differs; the whole image
 // when there is no previous one of that size; one pixel when none differs
 // (a frame must hold an image).
-Box changed_box(const render::Image& now, const render::Image* before) {
+Box changed_box(const Image& now, const Image* before) {
     if (before == nullptr || before->width != now.width || before->height != now.height)
         return {0, 0, now.width, now.height};
     int x0 = now.width, y0 = now.height, x1 = -1, y1 = -1;
@@ -122,7 +122,7 @@ Box changed_box(const render::Image& now, const render::Image* before) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-uint32_t rgb_at(const render::Image& im, int x, int y) { return im.pixel(x, y); }
+uint32_t rgb_at(const Image& im, int x, int y) { return im.pixel(x, y); }
 
 long distance(uint32_t a, uint32_t b) {
     long dr = long(a >> 16) - long(b >> 16), dg = long((a >> 8) & 0xFF) - long((b >> 8) & 0xFF),
@@ -130,7 +130,7 @@ long distance(uint32_t a, uint32_t b) {
     return dr * dr + dg * dg + db * db;
 }
 
-void frame(std::vector<uint8_t>& out, const render::Image& im, const Box& box, uint64_t delay_ns) {
+void frame(std::vector<uint8_t>& out, const Image& im, const Box& box, uint64_t delay_ns) {
     std::vector<uint32_t> colours;
     std::unordered_map<uint32_t, uint8_t> index;
     std::vector<uint8_t> indices;
@@ -216,40 +216,4 @@ std::vector<uint8_t> encode_gif(const std::vector<Still>& stills) {
     return out;
 }
 
-void StillMaker::settle(uint64_t delay_ns) {
-    if (have_still_ && still_.image == frame_image_) {
-        still_.delay_ns += delay_ns;
-        return;
-    }
-    if (have_still_) out_(still_);
-    still_ = {std::move(frame_image_), delay_ns};
-    have_still_ = true;
-}
-
-void StillMaker::add(const host::Frame& f) {
-    if (have_frame_) settle(f.at_ns - frame_at_);
-    render::Screen s;
-    s.adapter = f.adapter;
-    s.display = f.display;
-    s.cells = f.cells;
-    frame_image_ = render::render(s, {});
-    frame_at_ = f.at_ns;
-    have_frame_ = true;
-}
-
-void StillMaker::finish() {
-    if (have_frame_) settle(last_ns_);
-    have_frame_ = false;
-    if (have_still_) out_(still_);
-    have_still_ = false;
-}
-
-std::vector<Still> render_frames(const std::vector<host::Frame>& frames, uint64_t last_ns) {
-    std::vector<Still> stills;
-    StillMaker maker([&stills](const Still& s) { stills.push_back(s); }, last_ns);
-    for (const host::Frame& f : frames) maker.add(f);
-    maker.finish();
-    return stills;
-}
-
-}  // namespace vyx::tools
+}  // namespace vyx::render

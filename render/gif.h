@@ -1,5 +1,4 @@
-// A session's screens as an animated GIF, each frame rendered as the card
-// drew it (render/): every frame keeps the colours of its own image (a text
+// Animated GIF files of rendered screens (beside png.h): every frame keeps the colours of its own image (a text
 // screen has at most 16), only the rectangle that changed is stored, and
 // each frame shows until the next one's PC time. The animation loops.
 #pragma once
@@ -8,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "host/frame_log.h"
 #include "render/render.h"
 
-namespace vyx::tools {
+namespace vyx::render {
 
 // One image of an animation, shown for `delay_ns`.
 struct Still {
-    render::Image image;
+    Image image;
     uint64_t delay_ns;
 };
 
@@ -38,34 +36,9 @@ class GifStream {
 
   private:
     std::function<void(const std::vector<uint8_t>&)> out_;
-    render::Image before_;
+    Image before_;
     bool have_before_ = false;
     int width_ = 1, height_ = 1;
 };
 
-// Frames rendered one at a time into stills, each shown until the next;
-// alike images in a row become one still shown for their time together. A
-// still goes to `out` once the next different one (or the end) shows how
-// long it lasts.
-class StillMaker {
-  public:
-    StillMaker(std::function<void(const Still&)> out, uint64_t last_ns) : out_(std::move(out)), last_ns_(last_ns) {}
-    void add(const host::Frame& f);
-    void finish();
-
-  private:
-    void settle(uint64_t delay_ns);
-    std::function<void(const Still&)> out_;
-    uint64_t last_ns_;
-    bool have_frame_ = false;
-    uint64_t frame_at_ = 0;
-    render::Image frame_image_;
-    bool have_still_ = false;
-    Still still_;
-};
-
-// The frames rendered, each shown until the next; the last for `last_ns`.
-// Throws render::FontError when the fonts are missing.
-std::vector<Still> render_frames(const std::vector<host::Frame>& frames, uint64_t last_ns);
-
-}  // namespace vyx::tools
+}  // namespace vyx::render
