@@ -83,14 +83,30 @@ class ProgramHeadless : public host::Headless {
         }
         host::Headless::idle(deadline_ns, waiting);
     }
-    // Nothing shows the screen, so standard output goes to the real one.
+    // Standard output by the rule of every host (host/streams.h), so that
+    // a replay, a tour of pictures and a frame log show what the terminal
+    // showed: on the console it lands on the screen (and in a con_hook
+    // window), the program's own C stdio too.
     void powered_on() override {
         if (!signals_installed_) {
             signals_installed_ = true;
             host::terminal_signals::install(-1, termios{}, "");
         }
         host::stdin_from_fd0_if_redirected([this] { take_signals(); });
-        host::stdout_to_fd1();
+        console_ = host::stdout_is_console_here();
+        if (console_) {
+            stdout_to_console();
+            capture_program_stdout(true);
+        } else {
+            host::stdout_to_fd1();
+        }
+    }
+    // What the program wrote to the console and still shows goes to
+    // standard output at the end, as the terminal leaves it in the shell.
+    void shutdown() override {
+        if (!console_) return;
+        const std::string& text = console_since_clear();
+        host::write_fully(1, text.data(), text.size());
     }
     [[noreturn]] void exit(int status) override { std::exit(status); }
 
@@ -104,6 +120,7 @@ class ProgramHeadless : public host::Headless {
     }
     bool signals_installed_ = false;
     bool stopping_ = false;
+    bool console_ = false;
 };
 
 using host::settings::shown;
@@ -120,6 +137,17 @@ Host& choose_host(Config& config) {
     host::start_session_files(config);
     host::start_snapshots();
 
+    // The live clock is the host's time of day (whole seconds, as a
+    // recording keeps it); a replay keeps its recorded one, and the headless
+    // host its fixed start.
+    const auto live_clock = [&config] {
+        if (replay_requested) return;
+        timespec now{};
+        tm local{};
+        if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) return;
+        config.start_time_of_day_ns =
+            static_cast<uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * NS_PER_SECOND;
+    };
     const char* choice = value(settings::HOST);
     const std::string_view chosen = settings::word(settings::HOST);
     if (chosen == "headless") return headless;
@@ -127,16 +155,25 @@ Host& choose_host(Config& config) {
     std::string why;
     if (want_window) {
         if (!window) window = host::open_window(why);
-        if (window) return *window;
+        if (window) {
+            live_clock();
+            return *window;
+        }
         std::fprintf(stderr, "vyx: VYX_HOST=window, but %s; running in the terminal\n",
                      shown(why.c_str()).c_str());
     }
     if (!terminal) terminal = host::Terminal::open();
-    if (terminal) return *terminal;
+    if (terminal) {
+        live_clock();
+        return *terminal;
+    }
     // With no terminal, a display shows the program in a window.
     if (choice == nullptr && host::display_named()) {
         if (!window) window = host::open_window(why);
-        if (window) return *window;
+        if (window) {
+            live_clock();
+            return *window;
+        }
     }
     if (choice != nullptr)
         std::fprintf(stderr, "vyx: no usable terminal (is TERM set?); running headless\n");

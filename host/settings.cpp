@@ -19,6 +19,7 @@ constexpr const char* ADAPTER_WORDS[] = {"mda", "cga", "ega", "vga", "mcga", nul
 constexpr const char* MOUSE_WORDS[] = {"1", "0", nullptr};
 constexpr const char* PALETTE_WORDS[] = {"terminal", "256", "direct", "mono", nullptr};
 constexpr const char* ASPECT_WORDS[] = {"4:3", "square", nullptr};
+constexpr const char* STDOUT_WORDS[] = {"console", "file", nullptr};
 
 constexpr std::array TABLE = {
     Setting{HOST, "`terminal`, `window`, `headless`",
@@ -43,6 +44,12 @@ constexpr std::array TABLE = {
             "replays a recording: its machine, then its input", nullptr, nullptr, false},
     Setting{FRAMES, "a file: the screens the session shows are logged there, for `vyx-export`", "none",
             "logs the screens shown", nullptr, nullptr, false},
+    Setting{STDOUT,
+            "`console` (the program's standard output shows on the PC's screen, as under DOS), `file` (it "
+            "goes to file descriptor 1 as written)",
+            "`console`, unless standard output is a file, a pipe or a socket (a replay: as recorded)",
+            "where the program's standard output goes, the same in every host", STDOUT_WORDS,
+            "as standard output is", false},
     Setting{ESCDELAY,
             "milliseconds (0 to 10000) a lone Esc waits for the rest of a key's sequence, where the "
             "terminal has no keyboard protocol",

@@ -25,6 +25,7 @@ inline constexpr char PALETTE[] = "VYX_PALETTE";
 inline constexpr char RECORD[] = "VYX_RECORD";
 inline constexpr char REPLAY[] = "VYX_REPLAY";
 inline constexpr char FRAMES[] = "VYX_FRAMES";
+inline constexpr char STDOUT[] = "VYX_STDOUT";
 inline constexpr char ESCDELAY[] = "VYX_ESCDELAY";
 inline constexpr char WINDOW_SCALE[] = "VYX_WINDOW_SCALE";
 inline constexpr char WINDOW_ASPECT[] = "VYX_WINDOW_ASPECT";

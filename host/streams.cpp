@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "host/settings.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
 
@@ -162,6 +163,16 @@ void stdin_from_fd0_if_redirected(std::function<void()> while_waiting) {
     auto file = std::make_shared<InputFile>();
     file->while_waiting = std::move(while_waiting);
     pc::stdin_redirect([file] { return file->next_byte(); });
+}
+
+bool stdout_is_console_here() {
+    const std::string_view word = settings::word(settings::STDOUT);
+    if (word == "console") return true;
+    if (word == "file") return false;
+    if (pc::config().stdout_console >= 0) return pc::config().stdout_console == 1;
+    struct stat st {};
+    if (fstat(1, &st) != 0) return true;
+    return !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 void stdout_to_fd1() {

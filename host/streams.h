@@ -15,6 +15,13 @@ void stdin_from_fd0_if_redirected(std::function<void()> while_waiting = {});
 // its reader has gone (a pipe into `head`), the program ends with status
 // 128 + SIGPIPE through its exit routines, as a filter does.
 void stdout_to_fd1();
+// Whether the PC's standard output is the console, by one rule for every
+// host, so that the same program with the same input shows the same screens
+// live, headless, in a replay and in the tools' pictures: VYX_STDOUT when it
+// is set; else, in a replay, what the recording says; else the console
+// unless file descriptor 1 is a file, a pipe or a socket (what a shell's >
+// or | makes of it).
+bool stdout_is_console_here();
 // While the terminal host draws on the terminal that is also file
 // descriptor 1, a raw write(1, ...) would draw over its screen: file
 // descriptor 1 is then a file in memory, and what lands there is moved to

@@ -31,6 +31,7 @@ struct Config {
     int start_mode = -1;            // video mode set at power-on; -1: the adapter's usual (7 on MDA, 3 else)
     uint64_t start_time_of_day_ns = 8 * 3600 * NS_PER_SECOND;  // 08:00:00
     bool mouse = true;              // a mouse driver is installed
+    int stdout_console = -1;        // standard output is the console (1) or file descriptor 1 (0); -1: as the host finds it
 };
 
 // What the host learns from the PC about how the program is waiting: the

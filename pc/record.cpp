@@ -230,6 +230,9 @@ void session_powered_on() {
         session.sink = std::move(a.sink);
         Recording header;
         header.machine = config();
+        // Where standard output went, as the host attached it: a replay
+        // shows the program's output where the session showed it.
+        header.machine.stdout_console = stdout_is_console() ? 1 : 0;
         header.stdin_redirected = stdin_is_redirected();
         header.program = std::move(a.program);
         write_line(format_header(header));

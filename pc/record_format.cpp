@@ -212,6 +212,9 @@ bool Reader::setting(const std::vector<std::string_view>& w, std::string_view li
         if (v != "console" && v != "redirected")
             return fail("stdin is console or redirected, not " + quoted(v) + "");
         rec.stdin_redirected = v == "redirected";
+    } else if (name == "stdout") {
+        if (v != "console" && v != "file") return fail("stdout is console or file, not '" + std::string(v) + "'");
+        rec.machine.stdout_console = v == "console" ? 1 : 0;
     } else {
         return fail("unknown setting " + quoted(name));
     }
@@ -327,6 +330,8 @@ std::string format_header(const Recording& r) {
            "\n";
     out += "time-of-day " + clock_time(r.machine.start_time_of_day_ns % DAY_NS) + "\n";
     out += std::string("stdin ") + (r.stdin_redirected ? "redirected" : "console") + "\n";
+    if (r.machine.stdout_console >= 0)
+        out += std::string("stdout ") + (r.machine.stdout_console == 1 ? "console" : "file") + "\n";
     if (!r.program.empty()) out += "program " + r.program + "\n";
     out += "events\n";
     return out;

@@ -172,6 +172,9 @@ int main(int argc, char** argv) {
         setenv(settings::SNAPSHOT_SCRIPT, absolute(keyfile).c_str(), 1);
         setenv(settings::SNAPSHOT_FORMATS, formats.c_str(), 1);
         setenv(settings::SNAPSHOT_PREFIX, prefix.c_str(), 1);
+        // A tour shows what a person at a terminal sees: the program's
+        // standard output on the screen (its end still reaches ours).
+        setenv(settings::STDOUT, "console", 1);
         // No keys from standard input (the key file types them), and the
         // program's own output kept apart from the list of pictures.
         int null = open("/dev/null", O_RDONLY);

@@ -219,15 +219,15 @@ void Terminal::attach_streams() {
     // under DOS: the library's and the program's own C stdio and std::cout
     // at once, a raw write to descriptor 1 at the next idle point. A file or
     // a pipe receives exactly what the program wrote, as it wrote it.
-    if (running_ && isatty(1)) {
-        pc::stdout_to_console();
-        pc::capture_program_stdout(true);
-        hold_raw_stdout();
-    } else if (isatty(1)) {
-        pc::stdout_to_console();
-    } else {
+    // (The rule is every host's: host/streams.h.)
+    if (!stdout_is_console_here()) {
         stdout_to_fd1();
+        return;
     }
+    pc::stdout_to_console();
+    if (!running_) return;
+    pc::capture_program_stdout(true);
+    if (isatty(1)) hold_raw_stdout();
 }
 
 void Terminal::shutdown() {

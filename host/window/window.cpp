@@ -363,10 +363,11 @@ void Window::attach_streams() {
         });
     // A file or a pipe receives exactly what the program wrote; otherwise
     // (a terminal, nothing, a log) it shows on the emulated screen as under DOS.
-    if (fstat(1, &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)))
-        stdout_to_fd1();
-    else
+    // (The rule is every host's: host/streams.h.)
+    if (stdout_is_console_here())
         pc::stdout_to_console();
+    else
+        stdout_to_fd1();
 }
 
 void Window::handle_signals() {

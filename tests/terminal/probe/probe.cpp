@@ -43,6 +43,7 @@
 //   terminal_probe clockloop LOG S  reads redirected input to its end, then polls keyhit in
 //                                   a loop of its own that ends after S seconds of the C
 //                                   library's clock; logs how it ended
+//   terminal_probe timeofday LOG    logs the PC's time of day in seconds; a key ends it
 //   terminal_probe mousekeys LOG N  reads N keys with getkey, the pointer read four times
 //                                   with mouse_status before each; logs the keys
 #include <sys/stat.h>
@@ -417,6 +418,15 @@ int run(int argc, char** argv) {
         while ((source = keyhit()) == 0)
             if (std::time(nullptr) >= end) break;
         log_line(source == 0 ? "time is up" : "a key");
+        return 0;
+    }
+    if (mode == "timeofday") {
+        // The PC's time of day, in seconds since midnight; then a key, or
+        // the end of redirected input, ends it.
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld", crt::time_of_day());
+        log_line(text);
+        getkey();
         return 0;
     }
     if (mode == "mousekeys") {
