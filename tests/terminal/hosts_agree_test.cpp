@@ -57,10 +57,14 @@ TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
                   "mkdir run && printf 'a note\\n' > run/note.txt && cd run && ulimit -v 4000000 && "
                   "VYX_RECORD=../rec VYX_FRAMES=../live.frames " + DEMO + "; echo $? > ../status");
     ASSERT_TRUE(eventually([&] { return t.text().find("quickRef") != std::string::npos; })) << t.text();
-    // The two pages of introduction, then the Files menu; its Directory.
-    for (const char* key : {"Space", "Space"}) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        t.send_keys(key);
+    // The two pages of introduction (each drops keys typed before it
+    // waits, so each is waited for), then the Files menu; its Directory.
+    for (const char* page : {"VYX is a window library", "Press any key to begin"}) {
+        ASSERT_TRUE(eventually([&] { return t.text().find(page) != std::string::npos; })) << t.text();
+        ASSERT_TRUE(eventually([&] {
+            t.send_keys("Space");
+            return eventually([&] { return t.text().find(page) == std::string::npos; }, 0.5);
+        })) << t.text();
     }
     ASSERT_TRUE(eventually([&] {
         t.send_keys("f");
@@ -69,11 +73,18 @@ TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
     t.send_keys("d");
     ASSERT_TRUE(eventually([&] { return t.text().find(NIFTY) != std::string::npos; })) << t.text();
     const std::string pane = t.text();
-    for (const char* key : {"Space", "Escape", "q", "Space"}) {
-        t.send_keys(key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-    ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << t.text();
+    // A person reads it a while (the replay then waits there too).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    t.send_keys("Space");
+    ASSERT_TRUE(eventually([&] { return t.text().find(NIFTY) == std::string::npos; })) << t.text();
+    t.send_keys("Escape");
+    ASSERT_TRUE(eventually([&] { return t.text().find(" Directory ") == std::string::npos; })) << t.text();
+    t.send_keys("q");
+    // The closing page drops keys typed before it waits.
+    ASSERT_TRUE(eventually([&] {
+        t.send_keys("Space");
+        return eventually([&] { return !t.file("status").empty(); }, 0.5);
+    })) << t.text();
 
     const std::string replay = "cd " + t.dir() + "/run && ulimit -v 4000000 && VYX_HOST=headless VYX_REPLAY=../rec " +
                                "VYX_FRAMES=../replay.frames " + DEMO + " >../replay.out 2>../replay.err; echo $?";
@@ -86,7 +97,7 @@ TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
     const host::Frame* a = first_showing(live, NIFTY);
     const host::Frame* b = first_showing(replayed, NIFTY);
     ASSERT_NE(a, nullptr) << "the live frame log never shows the closing line";
-    ASSERT_NE(b, nullptr) << "the replay never shows the closing line";
+    ASSERT_NE(b, nullptr) << "the replay never shows the closing line; the recording:\n" << t.file("rec");
     // Row by row, characters and colours; the listing's free space may
     // differ between the two runs, nothing else.
     for (int row = 0; row < 25; ++row) {
