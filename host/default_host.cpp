@@ -141,7 +141,7 @@ Host& choose_host(Config& config) {
     // recording keeps it); a replay keeps its recorded one, and the headless
     // host its fixed start.
     const auto live_clock = [&config] {
-        if (replay_requested) return;
+        if (host::replaying()) return;
         timespec now{};
         tm local{};
         if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) return;
