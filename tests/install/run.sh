@@ -145,7 +145,7 @@ check_names() {
 # library's own insides.
 check_exports() {
   local prefix=$1 lib exported declared stray
-  lib=$(readlink -f "$prefix/lib/libvyx.so")
+  lib=$(readlink -f "$prefix/$libdir/libvyx.so")
   exported=$(nm -D --defined-only "$lib" | awk '{print $2, $3}')
   declared=$(grep -rhE 'VYX_LINK\([a-z_0-9]+\)' "$prefix/include/vyx" --include='*.h' | grep -v '^#define' |
              grep -oE 'VYX_LINK\([a-z_0-9]+\)' |
