@@ -69,6 +69,57 @@ inline pc::Config machine(pc::Adapter adapter, int mode = -1, bool mouse = true)
     return c;
 }
 
+/** Named BIOS keystroke words for scripts (host::Headless::key, keys,
+ * key_at): scan code in the high byte, character in the low byte, as the PC
+ * keyboard gives them. */
+namespace key {
+constexpr uint16_t ENTER = 0x1C0D;     /**< Enter */
+constexpr uint16_t ESC = 0x011B;       /**< Esc */
+constexpr uint16_t TAB = 0x0F09;       /**< Tab */
+constexpr uint16_t SHIFT_TAB = 0x0F00; /**< Shift-Tab */
+constexpr uint16_t BACKSPACE = 0x0E08; /**< Backspace */
+constexpr uint16_t SPACE = 0x3920;     /**< the space bar */
+constexpr uint16_t UP = 0x4800;        /**< Up arrow */
+constexpr uint16_t DOWN = 0x5000;      /**< Down arrow */
+constexpr uint16_t LEFT = 0x4B00;      /**< Left arrow */
+constexpr uint16_t RIGHT = 0x4D00;     /**< Right arrow */
+constexpr uint16_t HOME = 0x4700;      /**< Home */
+constexpr uint16_t END = 0x4F00;       /**< End */
+constexpr uint16_t PGUP = 0x4900;      /**< PgUp */
+constexpr uint16_t PGDN = 0x5100;      /**< PgDn */
+constexpr uint16_t INS = 0x5200;       /**< Ins */
+constexpr uint16_t DEL = 0x5300;       /**< Del */
+/** F1 to F12 (`n` 1 to 12); 0 for any other `n`. */
+constexpr uint16_t F(int n) {
+    return n >= 1 && n <= 10 ? static_cast<uint16_t>((0x3A + n) << 8)
+           : n == 11 || n == 12 ? static_cast<uint16_t>((0x85 + n - 11) << 8)
+                                : 0;
+}
+/** The scan code of a letter's key (either case); 0 for any other character. */
+constexpr uint8_t letter_scan(char c) {
+    const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const uint8_t first[] = {0x10, 0x1E, 0x2C};
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    for (int r = 0; r < 3; ++r)
+        for (int i = 0; rows[r][i] != 0; ++i)
+            if (rows[r][i] == c) return static_cast<uint8_t>(first[r] + i);
+    return 0;
+}
+/** Alt with a letter (no character) or a digit of the top row (Alt-1 is
+ * 7800h ... Alt-0 8100h); 0 for any other character. */
+constexpr uint16_t ALT(char c) {
+    if (c >= '1' && c <= '9') return static_cast<uint16_t>((0x78 + c - '1') << 8);
+    if (c == '0') return 0x8100;
+    return static_cast<uint16_t>(letter_scan(c) << 8);
+}
+/** Ctrl with a letter: the letter's scan code and the control character
+ * 01h-1Ah; 0 for any other character. */
+constexpr uint16_t CTRL(char c) {
+    const uint8_t scan = letter_scan(c);
+    return scan == 0 ? 0 : static_cast<uint16_t>(scan << 8 | ((c | 0x20) - 'a' + 1));
+}
+}  // namespace key
+
 }  // namespace vyx::testing
 
 #endif
