@@ -10,6 +10,7 @@
 #pragma once
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 
 namespace vyx::host {
@@ -47,12 +48,31 @@ class RuntimeLibrary {
         return false;
     }
 
+    // Loads the library and fills the caller's table of its functions, once
+    // and under a lock (a first picture may be made on two threads at once):
+    // `fill(found, reason)` resolves every function into `found` and is false,
+    // with `reason`, when one is missing. `table` is set only once it is whole;
+    // after a failure the next call tries again.
+    template <class Table, class Fill>
+    bool load_table(Table& table, std::string& why, Fill fill) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (table_ready_) return true;
+        if (!load(why)) return false;
+        Table found;
+        if (!fill(found, why)) return false;
+        table = found;
+        table_ready_ = true;
+        return true;
+    }
+
     bool loaded() const { return handle_ != nullptr; }
 
   private:
     const char* what_;
     const char* const* names_;
     void* handle_ = nullptr;  // never closed: the library's own exit hooks may run at exit
+    std::mutex lock_;
+    bool table_ready_ = false;
 };
 
 }  // namespace vyx::host

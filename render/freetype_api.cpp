@@ -2,8 +2,6 @@
 #define VYX_FREETYPE_API_TABLE
 #include "render/freetype_api.h"
 
-#include <mutex>
-
 #include "host/runtime_library.h"
 
 #ifndef VYX_FREETYPE_SONAME
@@ -17,20 +15,13 @@ Api api;
 bool load(std::string& why) {
     static const char* const names[] = {VYX_FREETYPE_SONAME, "libfreetype.so.6", "libfreetype.so", nullptr};
     static host::RuntimeLibrary library("FreeType", names);
-    static std::mutex lock;
-    static bool ready = false;
-    std::lock_guard<std::mutex> hold(lock);
-    if (ready) return true;
-    if (!library.load(why)) return false;
-    Api found;
-    bool ok = true;
-#define VYX_FREETYPE_RESOLVE(name) ok = ok && library.resolve("FT_" #name, found.name, why);
-    VYX_FREETYPE_FUNCTIONS(VYX_FREETYPE_RESOLVE)
+    return library.load_table(api, why, [](Api& found, std::string& reason) {
+        bool ok = true;
+#define VYX_FREETYPE_RESOLVE(name) ok = ok && library.resolve("FT_" #name, found.name, reason);
+        VYX_FREETYPE_FUNCTIONS(VYX_FREETYPE_RESOLVE)
 #undef VYX_FREETYPE_RESOLVE
-    if (!ok) return false;
-    api = found;
-    ready = true;
-    return true;
+        return ok;
+    });
 }
 
 }  // namespace vyx::render::freetype

@@ -2,8 +2,6 @@
 #define VYX_PNG_API_TABLE
 #include "render/png_api.h"
 
-#include <mutex>
-
 #include "host/runtime_library.h"
 
 #ifndef VYX_PNG_SONAME
@@ -17,20 +15,13 @@ Api api;
 bool load(std::string& why) {
     static const char* const names[] = {VYX_PNG_SONAME, "libpng16.so.16", "libpng.so", nullptr};
     static host::RuntimeLibrary library("libpng", names);
-    static std::mutex lock;
-    static bool ready = false;
-    std::lock_guard<std::mutex> hold(lock);
-    if (ready) return true;
-    if (!library.load(why)) return false;
-    Api found;
-    bool ok = true;
-#define VYX_PNG_RESOLVE(name) ok = ok && library.resolve("png_" #name, found.name, why);
-    VYX_PNG_FUNCTIONS(VYX_PNG_RESOLVE)
+    return library.load_table(api, why, [](Api& found, std::string& reason) {
+        bool ok = true;
+#define VYX_PNG_RESOLVE(name) ok = ok && library.resolve("png_" #name, found.name, reason);
+        VYX_PNG_FUNCTIONS(VYX_PNG_RESOLVE)
 #undef VYX_PNG_RESOLVE
-    if (!ok) return false;
-    api = found;
-    ready = true;
-    return true;
+        return ok;
+    });
 }
 
 }  // namespace vyx::render::libpng

@@ -36,6 +36,7 @@
 #include "pc/machine.h"
 #include "pc/video_bios.h"
 #include "render/render.h"
+#include "render/screen_change.h"
 
 // ---------------------------------------------------------------- the page's side
 
@@ -83,46 +84,10 @@ namespace {
 
 // ---------------------------------------------------------------- what the card shows
 
-bool same_display(const pc::DisplayState& a, const pc::DisplayState& b) {
-    return a.text == b.text && a.mode == b.mode && a.rows == b.rows && a.cols == b.cols &&
-           a.page == b.page && a.start == b.start && a.char_height == b.char_height &&
-           a.cursor_row == b.cursor_row && a.cursor_col == b.cursor_col &&
-           a.cursor_start == b.cursor_start && a.cursor_end == b.cursor_end &&
-           a.cursor_visible == b.cursor_visible && a.blink == b.blink;
-}
-
-bool same_screen(const render::Screen& a, const render::Screen& b) {
-    return a.adapter == b.adapter && same_display(a.display, b.display) && a.cells == b.cells;
-}
-
-// Whether the picture of `s` changes with the card's blink.
-bool blinks(const render::Screen& s) {
-    if (!s.display.text) return false;
-    if (s.display.cursor_visible) return true;
-    if (!s.display.blink) return false;
-    return std::any_of(s.cells.begin(), s.cells.end(), [](uint16_t c) { return (c & 0x8000) != 0; });
-}
-
-bool same_phases(const render::Phases& a, const render::Phases& b) {
-    return a.blink_on == b.blink_on && a.cursor_on == b.cursor_on;
-}
-
-// The first moment after `now` at which the card's blink phases change.
-uint64_t next_phase_change(uint64_t now, pc::Adapter adapter) {
-    constexpr uint64_t STEP = 2'000'000, LIMIT = 2 * pc::NS_PER_SECOND;
-    const render::Phases at_now = render::phases_at(now, adapter);
-    uint64_t lo = now, hi = now;
-    while (hi - now < LIMIT) {
-        hi += STEP;
-        if (!same_phases(render::phases_at(hi, adapter), at_now)) break;
-        lo = hi;
-    }
-    while (hi - lo > 100'000) {
-        uint64_t mid = lo + (hi - lo) / 2;
-        (same_phases(render::phases_at(mid, adapter), at_now) ? lo : hi) = mid;
-    }
-    return hi;
-}
+using render::blinks;
+using render::next_phase_change;
+using render::same_phases;
+using render::same_screen;
 
 // Console text (code page 437, CR LF line ends) as the page shows it: UTF-8
 // with LF line ends; other control bytes as the card's glyphs for them,

@@ -2,8 +2,6 @@
 #define VYX_SDL_API_TABLE
 #include "host/window/sdl_api.h"
 
-#include <mutex>
-
 #include "host/runtime_library.h"
 
 #ifndef VYX_SDL2_SONAME
@@ -17,20 +15,13 @@ Api api;
 bool load(std::string& why) {
     static const char* const names[] = {VYX_SDL2_SONAME, "libSDL2-2.0.so.0", "libSDL2.so", nullptr};
     static RuntimeLibrary library("SDL2", names);
-    static std::mutex lock;
-    static bool ready = false;
-    std::lock_guard<std::mutex> hold(lock);
-    if (ready) return true;
-    if (!library.load(why)) return false;
-    Api found;
-    bool ok = true;
-#define VYX_SDL_RESOLVE(name) ok = ok && library.resolve("SDL_" #name, found.name, why);
-    VYX_SDL_FUNCTIONS(VYX_SDL_RESOLVE)
+    return library.load_table(api, why, [](Api& found, std::string& reason) {
+        bool ok = true;
+#define VYX_SDL_RESOLVE(name) ok = ok && library.resolve("SDL_" #name, found.name, reason);
+        VYX_SDL_FUNCTIONS(VYX_SDL_RESOLVE)
 #undef VYX_SDL_RESOLVE
-    if (!ok) return false;
-    api = found;
-    ready = true;
-    return true;
+        return ok;
+    });
 }
 
 }  // namespace vyx::host::sdl
