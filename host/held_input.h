@@ -37,4 +37,53 @@ inline bool release_waits(bool release, bool looked_at, uint64_t now_ns, uint64_
     return release && !looked_at && now_ns < press_ns + RELEASE_HOLD_NS;
 }
 
+// A pointer event a host has read: a move to a cell, or a button pressed or
+// released there.
+struct PointerEvent {
+    int row = 0, col = 0;
+    int button = -1;  // -1: a move
+    bool down = false;
+    bool on_picture = false;
+};
+
+// What a host knows of the pointer it hands to the PC: the events held, the
+// buttons the PC has been told are down, whether the program has looked at
+// the mouse since the last press, and when that press was.
+struct HeldPointer {
+    std::deque<PointerEvent> queue;
+    unsigned buttons_down = 0;
+    bool looked_at = false;
+    uint64_t press_ns = 0;
+
+    // Hands held events to the mouse driver in order, up to a release that
+    // must wait yet (release_waits); true if any went. `now()` is the host's
+    // clock in nanoseconds.
+    template <class Now>
+    bool hand_over(Now now) {
+        bool any = false;
+        while (!queue.empty()) {
+            const PointerEvent m = queue.front();
+            if (release_waits(m.button >= 0 && !m.down, looked_at, now(), press_ns)) break;
+            queue.pop_front();
+            pc::mouse_move_cell(m.row, m.col);
+            any = true;
+            if (m.button < 0) continue;
+            const unsigned bit = 1u << m.button;
+            if (m.down) {
+                // A press beside the picture hits no cell; its release then
+                // finds the button up and is dropped.
+                if (!m.on_picture || (buttons_down & bit)) continue;
+                buttons_down |= bit;
+                pc::mouse_button(m.button, true);
+                press_ns = now();
+                looked_at = false;
+            } else if (buttons_down & bit) {
+                buttons_down &= ~bit;
+                pc::mouse_button(m.button, false);
+            }
+        }
+        return any;
+    }
+};
+
 }  // namespace vyx::host

@@ -185,12 +185,7 @@ class WebHost : public pc::Host {
     }
 
   private:
-    struct MouseEvent {
-        int row = 0, col = 0;
-        int button = -1;  // -1: a move
-        bool down = false;
-        bool on_picture = false;
-    };
+    using MouseEvent = PointerEvent;
 
     void frame(uint64_t now) {
         next_frame_ = now + pc::NS_PER_SECOND / 60;
@@ -214,7 +209,7 @@ class WebHost : public pc::Host {
     void update_pointer();
     uint64_t wake_time(uint64_t deadline_ns) const {
         uint64_t wake = std::min(deadline_ns, next_blink_);
-        if (!mouse_queue_.empty()) wake = std::min(wake, press_time_ + RELEASE_HOLD_NS);
+        if (!pointer_.queue.empty()) wake = std::min(wake, pointer_.press_ns + RELEASE_HOLD_NS);
         return wake;
     }
     void end_program(int status) {
@@ -244,10 +239,7 @@ class WebHost : public pc::Host {
 
     PcKeyboard keyboard_;
     std::deque<uint16_t> key_queue_;
-    std::deque<MouseEvent> mouse_queue_;
-    unsigned buttons_down_ = 0;
-    bool mouse_looked_at_ = false;
-    uint64_t press_time_ = 0;
+    HeldPointer pointer_;
 };
 
 // ---------------------------------------------------------------- drawing
@@ -308,7 +300,7 @@ void WebHost::update_pointer() {
 
 void WebHost::idle(uint64_t deadline_ns, unsigned waiting) {
     if (in_page_call) return;
-    if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
+    if (waiting & pc::POLL_MOUSE) pointer_.looked_at = true;
     // Input already here (held keys the BIOS now has room for, too) ends
     // the idle point at once.
     if (take_events()) return;
@@ -362,7 +354,7 @@ void WebHost::handle(const int e[8]) {
             m.on_picture = cell_under(picture, shown_.display.rows, shown_.display.cols, e[3], e[4], m.row, m.col);
             m.button = e[1];
             m.down = e[2] != 0;
-            mouse_queue_.push_back(m);
+            pointer_.queue.push_back(m);
             break;
         }
         case EVENT_RESIZE:
@@ -382,29 +374,7 @@ void WebHost::handle(const int e[8]) {
 }
 
 bool WebHost::deliver_mouse() {
-    bool any = false;
-    while (!mouse_queue_.empty()) {
-        const MouseEvent m = mouse_queue_.front();
-        if (release_waits(m.button >= 0 && !m.down, mouse_looked_at_, now_ns(), press_time_)) break;
-        mouse_queue_.pop_front();
-        pc::mouse_move_cell(m.row, m.col);
-        any = true;
-        if (m.button < 0) continue;
-        const unsigned bit = 1u << m.button;
-        if (m.down) {
-            // A press beside the picture hits no cell; its release then
-            // finds the button up and is dropped.
-            if (!m.on_picture || (buttons_down_ & bit)) continue;
-            buttons_down_ |= bit;
-            pc::mouse_button(m.button, true);
-            press_time_ = now_ns();
-            mouse_looked_at_ = false;
-        } else if (buttons_down_ & bit) {
-            buttons_down_ &= ~bit;
-            pc::mouse_button(m.button, false);
-        }
-    }
-    return any;
+    return pointer_.hand_over([this] { return now_ns(); });
 }
 
 }  // namespace

@@ -170,12 +170,7 @@ class Window : public pc::Host {
     }
 
   private:
-    struct MouseEvent {
-        int row = 0, col = 0;
-        int button = -1;  // -1: a move
-        bool down = false;
-        bool on_picture = false;
-    };
+    using MouseEvent = PointerEvent;
 
     void start();
     void stop();
@@ -237,10 +232,7 @@ class Window : public pc::Host {
 
     PcKeyboard keyboard_;
     std::deque<uint16_t> key_queue_;
-    std::deque<MouseEvent> mouse_queue_;
-    unsigned buttons_down_ = 0;
-    bool mouse_looked_at_ = false;
-    uint64_t press_time_ = 0;
+    HeldPointer pointer_;
 };
 
 // ---------------------------------------------------------------- start and stop
@@ -430,7 +422,7 @@ void Window::update_pointer() {
 
 uint64_t Window::wake_time(uint64_t deadline_ns) const {
     uint64_t wake = std::min(deadline_ns, next_blink_);
-    if (!mouse_queue_.empty()) wake = std::min(wake, press_time_ + RELEASE_HOLD_NS);
+    if (!pointer_.queue.empty()) wake = std::min(wake, pointer_.press_ns + RELEASE_HOLD_NS);
     return wake;
 }
 
@@ -441,7 +433,7 @@ void Window::idle(uint64_t deadline_ns, unsigned waiting) {
     }
     watch_process_end();
     handle_signals();
-    if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
+    if (waiting & pc::POLL_MOUSE) pointer_.looked_at = true;
     if (deliver_keys() || deliver_mouse()) return;
     draw(now_ns(), false);
     for (;;) {
@@ -523,7 +515,7 @@ void Window::handle(const SDL_Event& e) {
                 if (m.button < 0) break;
                 m.down = e.type == SDL_MOUSEBUTTONDOWN;
             }
-            mouse_queue_.push_back(m);
+            pointer_.queue.push_back(m);
             break;
         }
         default:
@@ -537,29 +529,7 @@ bool Window::deliver_keys() {
 }
 
 bool Window::deliver_mouse() {
-    bool any = false;
-    while (!mouse_queue_.empty()) {
-        const MouseEvent m = mouse_queue_.front();
-        if (release_waits(m.button >= 0 && !m.down, mouse_looked_at_, now_ns(), press_time_)) break;
-        mouse_queue_.pop_front();
-        pc::mouse_move_cell(m.row, m.col);
-        any = true;
-        if (m.button < 0) continue;
-        const unsigned bit = 1u << m.button;
-        if (m.down) {
-            // A press beside the picture hits no cell; its release then
-            // finds the button up and is dropped.
-            if (!m.on_picture || (buttons_down_ & bit)) continue;
-            buttons_down_ |= bit;
-            pc::mouse_button(m.button, true);
-            press_time_ = now_ns();
-            mouse_looked_at_ = false;
-        } else if (buttons_down_ & bit) {
-            buttons_down_ &= ~bit;
-            pc::mouse_button(m.button, false);
-        }
-    }
-    return any;
+    return pointer_.hand_over([this] { return now_ns(); });
 }
 
 }  // namespace
