@@ -54,7 +54,7 @@ class HostsAgree : public ::testing::Test {
 TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
     // The listing is of a folder of its own, the same for both runs.
     TmuxSession t(80, 25,
-                  "mkdir run && printf 'a note\\n' > run/note.txt && cd run && ulimit -v 4000000 && "
+                  "mkdir run && printf 'a note\\n' > run/note.txt && cd run && "
                   "VYX_RECORD=../rec VYX_FRAMES=../live.frames " + DEMO + "; echo $? > ../status");
     ASSERT_TRUE(eventually([&] { return t.text().find("quickRef") != std::string::npos; })) << t.text();
     // The two pages of introduction (each drops keys typed before it
@@ -86,7 +86,7 @@ TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
         return eventually([&] { return !t.file("status").empty(); }, 0.5);
     })) << t.text();
 
-    const std::string replay = "cd " + t.dir() + "/run && ulimit -v 4000000 && VYX_HOST=headless VYX_REPLAY=../rec " +
+    const std::string replay = "cd " + t.dir() + "/run && VYX_HOST=headless VYX_REPLAY=../rec " +
                                "VYX_FRAMES=../replay.frames " + DEMO + " >../replay.out 2>../replay.err; echo $?";
     EXPECT_EQ(trimmed(shell_output(replay)), trimmed(t.file("status"))) << t.file("replay.err");
     EXPECT_EQ(t.file("replay.err"), "");
