@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include <strings.h>
 
@@ -135,6 +136,16 @@ void refuse(const char* name, std::string_view value, std::string_view expected,
     const std::string v = shown(value);
     std::fprintf(stderr, "vyx: %s=%s is not %.*s; %.*s\n", name, v.c_str(), int(expected.size()),
                  expected.data(), int(instead.size()), instead.data());
+}
+
+int whole(const char* name, int lo, int hi, std::string_view instead) {
+    const char* s = value(name);
+    if (s == nullptr) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(s, &end, 10);
+    if (*end == 0 && n >= lo && n <= hi) return static_cast<int>(n);
+    refuse(name, s, "a whole factor from " + std::to_string(lo) + " to " + std::to_string(hi), instead);
+    return 0;
 }
 
 std::string shown(std::string_view value) { return pc::printable(value); }

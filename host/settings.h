@@ -72,6 +72,11 @@ void check_words();
 // The words of a setting as a message lists them: "a, b or c".
 std::string words_said(const Setting& setting);
 
+// For a setting of a whole number from `lo` to `hi`: the number, or 0 when
+// it is unset or refused (said by `refuse`, with "a whole factor from LO to
+// HI" and `instead`).
+int whole(const char* name, int lo, int hi, std::string_view instead);
+
 // The one message for a refused value, on standard error:
 //   vyx: NAME=VALUE is not EXPECTED; INSTEAD
 // The value is shown with `shown`, so that a hostile one cannot act on the

@@ -133,14 +133,7 @@ class WebHost : public pc::Host {
     // page's address sets them (?aspect=4:3&scale=2).
     WebHost() : origin_ms_(emscripten_get_now()) {
         if (settings::word(settings::WINDOW_ASPECT) == "square") aspect_ = Aspect::SQUARE;
-        if (const char* s = settings::value(settings::WINDOW_SCALE)) {
-            char* end = nullptr;
-            const long scale = std::strtol(s, &end, 10);
-            if (*end == 0 && scale >= 1 && scale <= 16)
-                requested_scale_ = static_cast<int>(scale);
-            else
-                settings::refuse(settings::WINDOW_SCALE, s, "a whole factor from 1 to 16", "fitting the page");
-        }
+        requested_scale_ = settings::whole(settings::WINDOW_SCALE, 1, 16, "fitting the page");
     }
 
     uint64_t now_ns() override {

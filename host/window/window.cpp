@@ -117,14 +117,7 @@ class Window : public pc::Host {
   public:
     Window() : clock_origin_(monotonic_ns()) {
         if (settings::word(settings::WINDOW_ASPECT) == "square") aspect_ = Aspect::SQUARE;
-        if (const char* s = settings::value(settings::WINDOW_SCALE)) {
-            char* end = nullptr;
-            const long scale = std::strtol(s, &end, 10);
-            if (*end == 0 && scale >= 1 && scale <= 16)
-                requested_scale_ = static_cast<int>(scale);
-            else
-                settings::refuse(settings::WINDOW_SCALE, s, "a whole factor from 1 to 16", "fitting the display");
-        }
+        requested_scale_ = settings::whole(settings::WINDOW_SCALE, 1, 16, "fitting the display");
     }
     ~Window() override { stop(); }
 
