@@ -4,14 +4,17 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
+
 #include "host/screen.h"
 #include "host/settings.h"
 #include "host/terminal/glyphs.h"
+#include "host/terminal/row_changes.h"
 #include "host/terminal/terminfo.h"
 #include "host/terminal/view.h"
 #include "pc/machine.h"
@@ -259,8 +262,15 @@ Display::Style Display::make_style(const Look& look) const {
         }
         merged += ';';
         merged += params;
-        if (i == attribute_parts) style.fg = params;
-        if (i == attribute_parts + 1) style.bg = params;
+        if (i == attribute_parts || i == attribute_parts + 1) {
+            Param& p = i == attribute_parts ? style.fg : style.bg;
+            if (params.size() >= sizeof p.bytes) {
+                style.plain = false;
+                break;
+            }
+            std::memcpy(p.bytes, params.data(), params.size());
+            p.size = static_cast<uint8_t>(params.size());
+        }
     }
     if (style.plain) {
         style.bytes = merged + 'm';
@@ -272,31 +282,50 @@ Display::Style Display::make_style(const Look& look) const {
 }
 
 void Display::set_style(int attr) {
-    const Style& s = styles_[static_cast<size_t>(attr)];
-    const int change = style_now_ >= 0 ? style_change_[static_cast<size_t>(style_now_) * 256 + attr]
-                                       : CHANGE_ALL;
+    frame_.commit(put_style(frame_.reserve(style_room_), style_now_, attr));
     style_now_ = attr;
+}
+
+char* Display::put_style(char* o, int from, int attr) {
+    const Style& s = styles_[static_cast<size_t>(attr)];
+    const int change =
+        from >= 0 ? style_change_[static_cast<size_t>(from) * 256 + static_cast<size_t>(attr)]
+                  : CHANGE_ALL;
     if (change == CHANGE_ALL) {
-        frame_ += s.bytes;
+        std::memcpy(o, s.bytes.data(), s.bytes.size());
         // A reset that is not plain SGR may have changed the character set.
         if (!s.plain) line_set_now_ = -1;
-        return;
+        return o + s.bytes.size();
     }
     // Between plain styles with the same attributes only the colours that
     // differ are sent.
-    if (change == 0) return;
-    frame_.append("\033[", 2);
-    if (change & CHANGE_FG) frame_.append(s.fg.data(), s.fg.size());
-    if (change == (CHANGE_FG | CHANGE_BG)) frame_ += ';';
-    if (change & CHANGE_BG) frame_.append(s.bg.data(), s.bg.size());
-    frame_ += 'm';
+    if (change == 0) return o;
+    *o++ = '\033';
+    *o++ = '[';
+    if (change & CHANGE_FG) {
+        std::memcpy(o, s.fg.bytes, sizeof s.fg.bytes);
+        o += s.fg.size;
+    }
+    if (change == (CHANGE_FG | CHANGE_BG)) *o++ = ';';
+    if (change & CHANGE_BG) {
+        std::memcpy(o, s.bg.bytes, sizeof s.bg.bytes);
+        o += s.bg.size;
+    }
+    *o++ = 'm';
+    return o;
 }
 
 void Display::build_styles(const LookSetting& setting) {
     for (int a = 0; a < 256; ++a) {
         styles_[static_cast<size_t>(a)] = make_style(look_of(static_cast<uint8_t>(a), setting));
     }
-    for (size_t a = 0; a < 256; ++a) blank_[a] = styles_[a].blank;
+    // A change of colours writes (and overwrites) at most CSI, two whole
+    // parameters, ';' and 'm'.
+    style_room_ = 2 + 2 * sizeof(Param::bytes) + 2;
+    for (size_t a = 0; a < 256; ++a) {
+        blank_[a] = styles_[a].blank;
+        style_room_ = std::max(style_room_, styles_[a].bytes.size());
+    }
     // What a change from one style to another sends: only the colours that
     // differ between plain styles with the same attributes, else the whole.
     style_change_.resize(256 * 256);
@@ -380,25 +409,35 @@ void Display::reset_frame_state() {
 
 void Display::move_to(int term_row, int term_col) {
     if (term_row == cur_row_ && term_col == cur_col_) return;
-    if (caps_.ansi_cup && term_row == cur_row_ && term_col > cur_col_) {
+    if (caps_.ansi_cup) {
+        frame_.commit(put_move(frame_.reserve(MOVE_ROOM), term_row, term_col));
+        return;
+    }
+    const char* s = tiparm(caps_.cup.c_str(), term_row, term_col);
+    if (s != nullptr) frame_ += unpadded(s);
+    cur_row_ = term_row;
+    cur_col_ = term_col;
+}
+
+char* Display::put_move(char* o, int term_row, int term_col) {
+    if (term_row == cur_row_ && term_col == cur_col_) return o;
+    *o++ = '\033';
+    *o++ = '[';
+    if (term_row == cur_row_ && term_col > cur_col_) {
         // Forward on the same row: shorter than a move to row and column.
-        frame_ += "\033[";
-        if (term_col - cur_col_ > 1) frame_.number(term_col - cur_col_);
-        frame_ += 'C';
-    } else if (caps_.ansi_cup) {
-        frame_ += "\033[";
-        frame_.number(term_row + 1);
-        if (term_col > 0) {
-            frame_ += ';';
-            frame_.number(term_col + 1);
-        }
-        frame_ += 'H';
+        if (term_col - cur_col_ > 1) o = FrameBytes::put_number(o, term_col - cur_col_);
+        *o++ = 'C';
     } else {
-        const char* s = tiparm(caps_.cup.c_str(), term_row, term_col);
-        if (s != nullptr) frame_ += unpadded(s);
+        o = FrameBytes::put_number(o, term_row + 1);
+        if (term_col > 0) {
+            *o++ = ';';
+            o = FrameBytes::put_number(o, term_col + 1);
+        }
+        *o++ = 'H';
     }
     cur_row_ = term_row;
     cur_col_ = term_col;
+    return o;
 }
 
 void Display::set_line_set(bool on) {
@@ -476,66 +515,67 @@ void Display::put_run(const uint8_t* cells, int c, int end, int term_row) {
     }
 }
 
-void Display::put_plain_run(const uint8_t* cells, int c, int end) {
+char* Display::put_plain_run(char* o, const uint8_t* cells, int c, int end) {
+    // Locals: the stores through `o` could otherwise be taken to change them.
+    const bool repeat = caps_.repeat;
+    const Glyph* glyphs = glyphs_.data();
+    const bool* blank = blank_.data();
+    int style = style_now_;
     for (int i = c; i < end;) {
         const uint16_t here = cell_of(cells, i);
-        int next = i + 1;
-        if (caps_.repeat)
-            while (next < end && cell_of(cells, next) == here) ++next;
         const int attr = here >> 8;
-        if (style_now_ != attr) set_style(attr);
-        const Glyph& g = glyphs_[blank_[static_cast<size_t>(attr)] ? ' ' : here & 0xFF];
-        frame_.append_short(g.bytes, g.size);
-        const int more = next - i - 1;
-        if (more > 0) {
-            const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
-            if (ascii && repeat_pays(more)) {
-                frame_.append("\033[", 2);
-                frame_.number(more);
-                frame_ += 'b';
-            } else {
-                for (int k = 0; k < more; ++k) frame_.append_short(g.bytes, g.size);
+        if (style != attr) {
+            o = put_style(o, style, attr);
+            style = attr;
+        }
+        const Glyph& g = glyphs[blank[attr] ? ' ' : here & 0xFF];
+        std::memcpy(o, g.bytes, sizeof g.bytes);
+        o += g.size;
+        ++i;
+        if (!repeat || i == end || cell_of(cells, i) != here) continue;
+        // The same cell again: "repeat the last character" where that is
+        // shorter (ASCII only), else the glyph again.
+        int next = i + 1;
+        const uint64_t four = here * 0x0001000100010001ull;
+        for (uint64_t at; next + 4 <= end; next += 4) {
+            std::memcpy(&at, cells + 2 * next, 8);
+            if (at != four) break;
+        }
+        while (next < end && cell_of(cells, next) == here) ++next;
+        const int more = next - i;
+        const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
+        if (ascii && repeat_pays(more)) {
+            *o++ = '\033';
+            *o++ = '[';
+            o = FrameBytes::put_number(o, more);
+            *o++ = 'b';
+        } else {
+            for (int k = 0; k < more; ++k) {
+                std::memcpy(o, g.bytes, sizeof g.bytes);
+                o += g.size;
             }
         }
         i = next;
     }
+    style_now_ = style;
+    return o;
 }
 
 void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
     const View& v = layout_.view;
     const int width = layout_.cols <= 40 ? 2 : 1;
     const int term_row = v.term_row + r;
-    auto same = [&](int c) {
-        uint16_t a, b;
-        std::memcpy(&a, cells + 2 * c, 2);
-        std::memcpy(&b, shown + 2 * c, 2);
-        return a == b;
-    };
     const int n = v.cols;
-    int c = 0;
+    const uint64_t* mask = nullptr;
+    if (!all) {
+        changed_.resize(static_cast<size_t>(n + 63) / 64);
+        row_changes::changed_cells(cells, shown, n, changed_.data());
+        mask = changed_.data();
+    }
+    int c = all ? 0 : row_changes::next_with<true>(mask, 0, n);
     while (c < n) {
-        if (!all) {
-            // Unchanged cells four at a time, then one by one.
-            while (c + 4 <= n && std::memcmp(cells + 2 * c, shown + 2 * c, 8) == 0) c += 4;
-            while (c < n && same(c)) ++c;
-        }
-        if (c == n) break;
-        int end = c + 1;
-        if (all) {
-            end = n;
-        } else {
-            for (;;) {
-                while (end < n && !same(end)) ++end;
-                int k = end;
-                while (k < n && k - end < GAP && same(k)) ++k;
-                if (k < n && k > end && !same(k)) {
-                    end = k;
-                    continue;
-                }
-                break;
-            }
-        }
-        move_to(term_row, v.term_col + c * width);
+        int end = n, next = n;
+        if (!all) row_changes::run_from(mask, n, GAP, c, end, next);
         // The usual run (UTF-8, one terminal column a cell, clear of a last
         // cell that would scroll the terminal) goes out without the checks
         // put_cell makes for each cell; the bytes are the same.
@@ -543,15 +583,25 @@ void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
                                !(caps_.last_cell_scrolls && term_row == term_rows_ - 1 &&
                                  v.term_col + end >= term_cols_);
         if (plain_run) {
-            put_plain_run(cells, c, end);
+            const size_t room = MOVE_ROOM + static_cast<size_t>(end - c) * (style_room_ + 8);
+            if (caps_.ansi_cup) {
+                char* o = frame_.reserve(room);
+                o = put_move(o, term_row, v.term_col + c);
+                frame_.commit(put_plain_run(o, cells, c, end));
+            } else {
+                move_to(term_row, v.term_col + c);
+                frame_.commit(put_plain_run(frame_.reserve(room), cells, c, end));
+            }
             cur_col_ = v.term_col + end;
             if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
         } else {
+            move_to(term_row, v.term_col + c * width);
             put_run(cells, c, end, term_row);
         }
-        std::memcpy(shown + 2 * c, cells + 2 * c, static_cast<size_t>(2 * (end - c)));
-        c = end;
+        c = next;
     }
+    // The cells outside the runs are the same already.
+    std::memcpy(shown, cells, static_cast<size_t>(2 * n));
 }
 
 void Display::draw() {
@@ -664,11 +714,14 @@ void Display::draw_rows(const pc::DisplayState& d, const Layout& l) {
     row_scratch_.resize(row_bytes);
     const uint8_t* memory = pc::video_memory();
     const uint32_t size = pc::video_size();
+    // Most views are video memory as it stands, every row of them.
+    const uint32_t first = d.start + static_cast<uint32_t>((v.top * l.cols + v.left) * 2);
+    const auto stride = static_cast<uint32_t>(l.cols * 2);
+    const bool as_it_stands =
+        v.cells == nullptr && overlay_.empty() && memory != nullptr &&
+        first + stride * static_cast<uint32_t>(v.rows - 1) + row_bytes <= size;
     for (int r = 0; r < v.rows; ++r) {
-        // Most rows are video memory as it stands.
-        const uint32_t at = d.start + static_cast<uint32_t>(((v.top + r) * l.cols + v.left) * 2);
-        const bool as_it_stands = v.cells == nullptr && overlay_.empty() && memory != nullptr &&
-                                  at + row_bytes <= size;
+        const uint32_t at = first + stride * static_cast<uint32_t>(r);
         const uint8_t* cells = as_it_stands ? memory + at : row_cells(d, l, r, memory, size);
         uint8_t* shown = shown_.data() + row_bytes * static_cast<size_t>(r);
         if (!all && std::memcmp(cells, shown, row_bytes) == 0) continue;

@@ -112,13 +112,19 @@ class Display {
         uint8_t size = 1;
         bool line_set = false;
     };
+    // SGR parameters of one colour ("31", "38;5;124", "38;2;170;0;0"): at
+    // most 19 bytes, kept in 24 so that they are copied as whole words.
+    struct Param {
+        char bytes[24] = {};
+        uint8_t size = 0;
+    };
     struct Style {
         std::string bytes;   // sets the look from any other
         bool blank = false;  // the glyph is not shown
         bool plain = false;  // `bytes` is one "CSI 0;...m"
         int flags = 0;       // bold, underline, blink, reverse
         int fg_key = -1, bg_key = -1;  // the colours, to compare (-1: none set)
-        std::string fg, bg;  // their SGR parameters, when plain
+        Param fg, bg;        // their SGR parameters, when plain
     };
 
     void read_terminal();
@@ -126,6 +132,9 @@ class Display {
     void build_styles(const LookSetting& setting);
     Style make_style(const Look& look) const;
     void set_style(int attr);
+    // The change from the style of `from` (-1: unknown) to that of `attr`
+    // written at `o` (room for `style_room_` bytes); returns the end.
+    char* put_style(char* o, int from, int attr);
     void draw_notice(const Layout& l);
     // A frame in its three steps. The layout: what the display shows now and
     // the part of it the view chooser picks, fitted to the terminal (`info`
@@ -144,8 +153,12 @@ class Display {
     // The changed cells c..end-1 of a row (the terminal's cursor at the
     // first): each with its checks, or, for the usual run, without them.
     void put_run(const uint8_t* cells, int c, int end, int term_row);
-    void put_plain_run(const uint8_t* cells, int c, int end);
+    char* put_plain_run(char* o, const uint8_t* cells, int c, int end);
     void move_to(int term_row, int term_col);
+    // The ANSI cursor move to `term_row`, `term_col` written at `o` (room
+    // for MOVE_ROOM bytes); returns the end.
+    char* put_move(char* o, int term_row, int term_col);
+    static constexpr size_t MOVE_ROOM = 32;
     void set_line_set(bool on);
     void place_cursor(int row, int col, bool visible, uint8_t shape_start, uint8_t shape_end,
                       int height);
@@ -178,6 +191,7 @@ class Display {
     // From style `a` to style `b` (a * 256 + b): the colours to send, or all.
     static constexpr uint8_t CHANGE_FG = 1, CHANGE_BG = 2, CHANGE_ALL = 4;
     std::vector<uint8_t> style_change_;
+    size_t style_room_ = 0;  // the most bytes put_style writes (or overwrites)
     LookSetting styles_for_{};
     bool styles_valid_ = false;
 
@@ -186,6 +200,7 @@ class Display {
     std::vector<uint8_t> shown_;  // the view's cells as last drawn, as in video memory
     bool shown_valid_ = false;
     std::vector<uint8_t> row_scratch_;
+    std::vector<uint64_t> changed_;  // a row's changed cells, a bit each
     int style_now_ = -1;  // attribute whose style is set; -1 unknown
     int line_set_now_ = -1;
     int cur_row_ = -1, cur_col_ = -1;  // where the terminal's cursor is; -1 unknown

@@ -43,23 +43,37 @@ class FrameBytes {
     // A number in decimal (0 and up).
     void number(int v) {
         room(12);
-        char* at = buffer_.data() + size_;
+        size_ = static_cast<size_t>(put_number(buffer_.data() + size_, v) - buffer_.data());
+    }
+
+    // Room for `n` more bytes, written straight at the pointer returned;
+    // `commit` then takes the end of what was written. Nothing else may be
+    // appended in between.
+    char* reserve(size_t n) {
+        room(n);
+        return buffer_.data() + size_;
+    }
+    void commit(const char* end) { size_ = static_cast<size_t>(end - buffer_.data()); }
+
+    // `v` (0 and up) in decimal at `at` (room for 11 bytes); returns the end.
+    static char* put_number(char* at, int v) {
         if (v < 10) {
-            at[0] = static_cast<char>('0' + v);
-            size_ += 1;
+            *at++ = static_cast<char>('0' + v);
         } else if (v < 100) {
-            at[0] = static_cast<char>('0' + v / 10);
-            at[1] = static_cast<char>('0' + v % 10);
-            size_ += 2;
+            *at++ = static_cast<char>('0' + v / 10);
+            *at++ = static_cast<char>('0' + v % 10);
         } else if (v < 1000) {
-            at[0] = static_cast<char>('0' + v / 100);
-            at[1] = static_cast<char>('0' + v / 10 % 10);
-            at[2] = static_cast<char>('0' + v % 10);
-            size_ += 3;
+            *at++ = static_cast<char>('0' + v / 100);
+            *at++ = static_cast<char>('0' + v / 10 % 10);
+            *at++ = static_cast<char>('0' + v % 10);
         } else {
-            const std::string digits = std::to_string(v);
-            append(digits.data(), digits.size());
+            char digits[12];
+            int n = 0;
+            for (unsigned u = static_cast<unsigned>(v); u > 0; u /= 10)
+                digits[n++] = static_cast<char>('0' + u % 10);
+            while (n > 0) *at++ = digits[--n];
         }
+        return at;
     }
 
   private:
