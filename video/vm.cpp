@@ -49,6 +49,9 @@ class RowBudget {
         return wait;
     }
 
+    // Whether the copy waits for the retrace at all.
+    bool paced() const { return snow_; }
+
   private:
     bool snow_ = snowy();  // video.snow does not change during one copy
     bool first_ = true;
@@ -76,6 +79,33 @@ class Moved {
             if (!changed_) return;
         }
         copy_cells(to, from, n);
+    }
+    // `rows` rows of `n` cells from `from` (rows `stride` cells apart)
+    // into video memory from `to` down (rows `step` bytes apart).
+    void store_rows(uint8_t* to, size_t step, const cell* from, size_t stride, size_t n,
+                    int rows) {
+        written_ += n * static_cast<size_t>(rows);
+        int r = 0;
+        for (; r < rows && !changed_; ++r, to += step, from += stride) {
+            changed_ = std::memcmp(to, from, n * sizeof(cell)) != 0;
+            if (changed_) copy_cells(to, from, n);
+        }
+        for (; r < rows; ++r, to += step, from += stride) copy_cells(to, from, n);
+    }
+    // The same, each row first copied into `save` (rows `stride` apart).
+    void exchange_rows(uint8_t* to, size_t step, cell* save, const cell* from, size_t stride,
+                       size_t n, int rows) {
+        written_ += n * static_cast<size_t>(rows);
+        int r = 0;
+        for (; r < rows && !changed_; ++r, to += step, from += stride, save += stride) {
+            copy_cells(save, to, n);
+            changed_ = std::memcmp(to, from, n * sizeof(cell)) != 0;
+            if (changed_) copy_cells(to, from, n);
+        }
+        for (; r < rows; ++r, to += step, from += stride, save += stride) {
+            copy_cells(save, to, n);
+            copy_cells(to, from, n);
+        }
     }
     void wait() {
         report();
@@ -274,6 +304,23 @@ void vm_exchange_runs(const VmRun* runs, size_t count) {
         cell* save = run->save_into;
         const cell* restore = run->restore_from;
         if (uint8_t* at = vram.rows(run->screen, static_cast<size_t>(run->rows), n, step)) {
+            if (!budget.paced()) {
+                // No retrace to wait for: the rows straight through, the
+                // cells counted once for the block.
+                if (save == nullptr && restore == nullptr) {
+                    continue;
+                } else if (save == nullptr) {
+                    moved.store_rows(at, step, restore, stride, n, run->rows);
+                } else if (restore == nullptr) {
+                    moved.read(n * static_cast<size_t>(run->rows));
+                    for (int r = 0; r < run->rows; ++r, at += step, save += stride)
+                        copy_cells(save, at, n);
+                } else {
+                    moved.read(n * static_cast<size_t>(run->rows));
+                    moved.exchange_rows(at, step, save, restore, stride, n, run->rows);
+                }
+                continue;
+            }
             for (int r = 0; r < run->rows; ++r, at += step) {
                 if (budget.due(cells)) moved.wait();
                 if (save != nullptr) {
