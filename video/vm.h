@@ -1,6 +1,7 @@
 // The screen layer's declarations live in the public header.
 #pragma once
 #include <cstddef>
+#include <cstring>
 
 #include "vyx/video.h"
 
@@ -32,9 +33,9 @@ inline void copy_cells(void* to, const void* from, size_t n) {
     const auto* s = static_cast<const unsigned char*>(from);
     const size_t bytes = n * 2;
     if (bytes > 64) {
-        size_t i = 0;
-        for (; i + 16 <= bytes; i += 16) __builtin_memcpy(d + i, s + i, 16);
-        if (i < bytes) __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
+        // Longer rows: the library's copy, which moves them in the widest
+        // steps the processor has.
+        std::memcpy(d, s, bytes);
     } else if (bytes > 32) {
         // 17 to 32 cells (a window's usual row): four moves that overlap
         // in the middle, no loop.
