@@ -8,6 +8,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
+
 #include "pc/devices.h"
 #include "pc/machine_state.h"
 #include "pc/record_hooks.h"
@@ -15,27 +19,51 @@
 
 namespace vyx::pc {
 
-std::array<uint8_t, MEMORY_SIZE> machine_ram;
-std::array<PortIn, 0x10000> machine_port_in;
-std::array<PortOut, 0x10000> machine_port_out;
-Stats machine_stats;
+// Zero-initialised storage, each on whole pages of its own (see
+// clear_untouched).
+alignas(4096) std::array<uint8_t, MEMORY_SIZE> machine_ram;
+alignas(4096) std::array<PortIn, 0x10000> machine_port_in;
+alignas(4096) std::array<PortOut, 0x10000> machine_port_out;
+alignas(4096) Stats machine_stats;
 
 namespace {
 
 Machine the_machine;
 bool exit_hook_registered = false;
 
-// Zeroes the bytes, page by page, writing only pages that hold something:
-// a page never used stays out of memory (the machine's 2.5 MiB of memory,
-// port tables and counters are mostly never used by a session).
-void clear_untouched(void* data, size_t size) {
-    constexpr size_t PAGE = 4096;
+constexpr size_t PAGE = 4096;
+
+// Zeroes the bytes, page by page, writing only pages that hold something.
+void clear_by_page(unsigned char* bytes, size_t size) {
     static const unsigned char zeros[PAGE] = {};
-    auto* bytes = static_cast<unsigned char*>(data);
     for (size_t at = 0; at < size; at += PAGE) {
         const size_t n = std::min(PAGE, size - at);
         if (std::memcmp(bytes + at, zeros, n) != 0) std::memset(bytes + at, 0, n);
     }
+}
+
+// Zeroes the machine's storage without bringing into memory a page that was
+// never used (its 2.5 MiB of memory, port tables and counters are mostly
+// never used by a session). The whole pages go back to the kernel, which
+// gives zero pages on their next use: the storage is zero-initialised static
+// storage on pages of its own, which the loader maps as anonymous memory
+// (never file-backed, where the kernel would give the file's bytes back).
+// Only the partial pages at either end, or everything where the kernel
+// cannot do this, are read and cleared page by page; reading every page
+// would fault each one in, a few hundred faults at each power-on.
+void clear_untouched(void* data, size_t size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    const auto at = reinterpret_cast<uintptr_t>(bytes);
+    const uintptr_t first = (at + PAGE - 1) & ~uintptr_t{PAGE - 1};
+    const uintptr_t end = (at + size) & ~uintptr_t{PAGE - 1};
+    if (end > first && madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED) == 0) {
+        clear_by_page(bytes, first - at);
+        clear_by_page(reinterpret_cast<unsigned char*>(end), at + size - end);
+        return;
+    }
+#endif
+    clear_by_page(bytes, size);
 }
 
 // Handlers live at F000:0100, F000:0104, ...: each address holds an IRET.

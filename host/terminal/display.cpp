@@ -236,7 +236,12 @@ Display::Style Display::make_style(const Look& look) const {
             parts.push_back(s + 'm');
             (fore ? style.fg_key : style.bg_key) = n;
         } else if (n >= 0) {
-            parts.push_back(with_parameter(fore ? caps_.setaf_template : caps_.setab_template, n));
+            // The template is expanded once per colour number and setting:
+            // the table's 256 styles share a few dozen colours.
+            std::string& code = colour_codes_[fore ? 0 : 1][static_cast<size_t>(n & 0xFF)];
+            if (code.empty() || n > 0xFF)
+                code = with_parameter(fore ? caps_.setaf_template : caps_.setab_template, n);
+            parts.push_back(code);
             (fore ? style.fg_key : style.bg_key) = n;
         } else {
             parts.emplace_back();
@@ -316,6 +321,8 @@ char* Display::put_style(char* o, int from, int attr) {
 }
 
 void Display::build_styles(const LookSetting& setting) {
+    for (auto& codes : colour_codes_)
+        for (std::string& code : codes) code.clear();
     for (int a = 0; a < 256; ++a) {
         styles_[static_cast<size_t>(a)] = make_style(look_of(static_cast<uint8_t>(a), setting));
     }
@@ -329,20 +336,56 @@ void Display::build_styles(const LookSetting& setting) {
     // What a change from one style to another sends: only the colours that
     // differ between plain styles with the same attributes, else the whole.
     style_change_.resize(256 * 256);
-    for (size_t from = 0; from < 256; ++from) {
-        const Style& was = styles_[from];
-        for (size_t to = 0; to < 256; ++to) {
-            const Style& s = styles_[to];
-            uint8_t change = CHANGE_ALL;
-            if (was.plain && s.plain && was.flags == s.flags &&
-                (was.fg_key < 0) == (s.fg_key < 0) && (was.bg_key < 0) == (s.bg_key < 0))
-                change = static_cast<uint8_t>((was.fg_key != s.fg_key ? CHANGE_FG : 0) |
-                                              (was.bg_key != s.bg_key ? CHANGE_BG : 0));
-            style_change_[from * 256 + to] = change;
-        }
-    }
+    fill_style_changes();
     styles_for_ = setting;
     styles_valid_ = true;
+}
+
+void Display::fill_style_changes() {
+    // Two styles can change into each other by their colours alone when
+    // both are plain with the same attributes and the same colours set: the
+    // same class. Each style's class and colours as a byte each (a colour as
+    // its index among the distinct ones), so that each row of the table is
+    // one pass of byte comparisons over 256 styles.
+    constexpr uint8_t NOT_PLAIN = 0xFF;
+    alignas(16) std::array<uint8_t, 256> kind{}, fg{}, bg{};
+    std::array<int, 256> fg_keys{}, bg_keys{};
+    size_t fg_count = 0, bg_count = 0;
+    auto index_of = [](std::array<int, 256>& keys, size_t& count, int key) {
+        for (size_t i = 0; i < count; ++i)
+            if (keys[i] == key) return static_cast<uint8_t>(i);
+        keys[count] = key;
+        return static_cast<uint8_t>(count++);
+    };
+    for (size_t a = 0; a < 256; ++a) {
+        const Style& s = styles_[a];
+        kind[a] = s.plain ? static_cast<uint8_t>(s.flags | (s.fg_key < 0) << 4 | (s.bg_key < 0) << 5)
+                          : NOT_PLAIN;
+        fg[a] = index_of(fg_keys, fg_count, s.fg_key);
+        bg[a] = index_of(bg_keys, bg_count, s.bg_key);
+    }
+    for (size_t from = 0; from < 256; ++from) {
+        uint8_t* row = style_change_.data() + from * 256;
+        const uint8_t k = kind[from], f = fg[from], b = bg[from];
+        if (k == NOT_PLAIN) {
+            std::memset(row, CHANGE_ALL, 256);
+            continue;
+        }
+        // Sixteen styles at a time: a lane is all ones where they compare equal.
+        using Lanes = uint8_t __attribute__((vector_size(16)));
+        const Lanes ones = Lanes{} + 1;
+        for (size_t to = 0; to < 256; to += 16) {
+            Lanes kinds, fgs, bgs;
+            std::memcpy(&kinds, kind.data() + to, 16);
+            std::memcpy(&fgs, fg.data() + to, 16);
+            std::memcpy(&bgs, bg.data() + to, 16);
+            const auto same = reinterpret_cast<Lanes>(kinds == k);
+            const auto fg_differs = reinterpret_cast<Lanes>(fgs != f) & (ones * CHANGE_FG);
+            const auto bg_differs = reinterpret_cast<Lanes>(bgs != b) & (ones * CHANGE_BG);
+            const Lanes change = (same & (fg_differs | bg_differs)) | (~same & (ones * CHANGE_ALL));
+            std::memcpy(row + to, &change, 16);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- sizes and the view

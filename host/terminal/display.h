@@ -130,6 +130,8 @@ class Display {
     void read_terminal();
     void build_glyphs();
     void build_styles(const LookSetting& setting);
+    // style_change_ from styles_.
+    void fill_style_changes();
     Style make_style(const Look& look) const;
     void set_style(int attr);
     // The change from the style of `from` (-1: unknown) to that of `attr`
@@ -192,6 +194,9 @@ class Display {
     static constexpr uint8_t CHANGE_FG = 1, CHANGE_BG = 2, CHANGE_ALL = 4;
     std::vector<uint8_t> style_change_;
     size_t style_room_ = 0;  // the most bytes put_style writes (or overwrites)
+    // The colour codes of the terminal's setaf and setab, expanded while the
+    // styles are built (foreground, background; per colour number).
+    mutable std::array<std::array<std::string, 256>, 2> colour_codes_;
     LookSetting styles_for_{};
     bool styles_valid_ = false;
 
