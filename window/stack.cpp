@@ -107,40 +107,82 @@ struct Piece {
 // lowest window covering it; `open`, the pieces that nothing above covers.
 // Every cell of w lies in exactly one piece.
 struct Division {
-    std::vector<Piece> covered, open;
+    const Piece* covered = nullptr;
+    const Piece* open = nullptr;
+    size_t covered_count = 0, open_count = 0;
+};
+
+// The division's storage, kept from call to call: each cover turns every
+// open piece into at most one covered piece and four open ones.
+struct DivisionStore {
+    std::vector<Piece> covered = std::vector<Piece>(64), open = std::vector<Piece>(64),
+                       next = std::vector<Piece>(64);
 };
 
 const Division& divide(const Window* w) {
-    static Division d;  // kept from call to call
-    static std::vector<Piece> next;
-    d.covered.clear();
-    d.open.clear();
-    d.open.push_back({w->top, w->bottom, w->left, w->right, nullptr});
-    for (Window* q = w->above; q != nullptr && !d.open.empty(); q = q->above) {
-        if (q->left > w->right || q->right < w->left || q->top > w->bottom || q->bottom < w->top ||
-            q->page != w->page || q->hidden != 0)
+    static Division d;
+    static DivisionStore store;
+    Piece* covered = store.covered.data();
+    Piece* open = store.open.data();
+    Piece* next = store.next.data();
+    size_t covered_room = store.covered.size(), open_room = store.open.size();
+    size_t n_covered = 0, n_open = 1;
+    open[0] = {w->top, w->bottom, w->left, w->right, nullptr};
+    const int wt = w->top, wb = w->bottom, wl = w->left, wr = w->right, page = w->page;
+    for (Window* q = w->above; q != nullptr; q = q->above) {
+        const int qt = q->top, qb = q->bottom, ql = q->left, qr = q->right;
+        if (ql > wr || qr < wl || qt > wb || qb < wt || q->page != page || q->hidden != 0)
             continue;
+        if (covered_room < n_covered + n_open || open_room < 4 * n_open) {
+            store.covered.resize(2 * (n_covered + n_open) + 64);
+            const bool swapped = open != store.open.data();
+            std::vector<Piece>& now = swapped ? store.next : store.open;
+            std::vector<Piece>& other = swapped ? store.open : store.next;
+            now.resize(8 * n_open + 64);
+            other.resize(8 * n_open + 64);
+            covered = store.covered.data();
+            open = now.data();
+            next = other.data();
+            covered_room = store.covered.size();
+            open_room = now.size();
+        }
         // q, the lowest cover of what is still open, takes its part of it.
-        next.clear();
-        for (const Piece& r : d.open) {
-            if (r.left > q->right || r.right < q->left || r.top > q->bottom || r.bottom < q->top) {
-                next.push_back(r);
+        size_t n = 0;
+        for (size_t i = 0; i < n_open; ++i) {
+            const Piece& r = open[i];
+            if (r.left > qr || r.right < ql || r.top > qb || r.bottom < qt) {
+                next[n++] = r;
                 continue;
             }
-            const int top = std::max<int>(r.top, q->top),
-                      bottom = std::min<int>(r.bottom, q->bottom);
-            const int left = std::max<int>(r.left, q->left),
-                      right = std::min<int>(r.right, q->right);
-            d.covered.push_back({top, bottom, left, right, q});
-            if (r.top < top) next.push_back({r.top, top - 1, r.left, r.right, nullptr});
-            if (left > r.left) next.push_back({top, bottom, r.left, left - 1, nullptr});
-            if (right < r.right) next.push_back({top, bottom, right + 1, r.right, nullptr});
-            if (bottom < r.bottom) next.push_back({bottom + 1, r.bottom, r.left, r.right, nullptr});
+            const int top = r.top > qt ? r.top : qt, bottom = r.bottom < qb ? r.bottom : qb;
+            const int left = r.left > ql ? r.left : ql, right = r.right < qr ? r.right : qr;
+            covered[n_covered++] = {top, bottom, left, right, q};
+            if (r.top < top) next[n++] = {r.top, top - 1, r.left, r.right, nullptr};
+            if (left > r.left) next[n++] = {top, bottom, r.left, left - 1, nullptr};
+            if (right < r.right) next[n++] = {top, bottom, right + 1, r.right, nullptr};
+            if (bottom < r.bottom) next[n++] = {bottom + 1, r.bottom, r.left, r.right, nullptr};
         }
-        d.open.swap(next);
+        Piece* const t = open;
+        open = next;
+        next = t;
+        n_open = n;
+        if (n_open == 0) break;
     }
+    d.covered = covered;
+    d.open = open;
+    d.covered_count = n_covered;
+    d.open_count = n_open;
     return d;
 }
+
+struct Span {
+    const Piece* first;
+    const Piece* last;
+    const Piece* begin() const { return first; }
+    const Piece* end() const { return last; }
+};
+Span covered_of(const Division& d) { return {d.covered, d.covered + d.covered_count}; }
+Span open_of(const Division& d) { return {d.open, d.open + d.open_count}; }
 
 // Where in `by`'s saved_under the cell at screen (row, col) is.
 cell* under_of(Window* by, int row, int col) {
@@ -159,7 +201,7 @@ void take_off(Window* w, cell* self, Runs& runs) {
     const int width = width_of(w);
     const cell* under = w->saved_under;
     const Division& d = divide(w);
-    for (const Piece& p : d.covered) {
+    for (const Piece& p : covered_of(d)) {
         const auto n = static_cast<size_t>(p.right - p.left + 1);
         size_t at = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
         const int theirs_width = width_of(p.by);
@@ -173,8 +215,8 @@ void take_off(Window* w, cell* self, Runs& runs) {
             for (int row = p.top; row <= p.bottom; ++row, at += width, theirs += theirs_width)
                 copy_cells(theirs, under + at, n);
     }
-    runs.in(w, d.open.size());
-    for (const Piece& p : d.open) {
+    runs.in(w, d.open_count);
+    for (const Piece& p : open_of(d)) {
         const size_t at = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
         runs.add(p.top - w->top, p.left - w->left, p.bottom - p.top + 1, p.right - p.left + 1,
                  width, self != nullptr ? self + at : nullptr, under + at);
@@ -187,13 +229,13 @@ void take_off(Window* w, cell* self, Runs& runs) {
 // and the cell that was beneath w into the lowest cover's saved_under.
 void bring_up(Window* w, Runs& runs) {
     const Division& d = divide(w);
-    if (d.covered.empty()) return;
+    if (d.covered_count == 0) return;
     static std::vector<cell> own;
     if (own.size() < cells_of(w)) own.resize(cells_of(w));
     const int width = width_of(w);
     cell* under = w->saved_under;
-    runs.in(w, d.covered.size());
-    for (const Piece& p : d.covered) {
+    runs.in(w, d.covered_count);
+    for (const Piece& p : covered_of(d)) {
         const auto n = static_cast<size_t>(p.right - p.left + 1);
         const size_t first = static_cast<size_t>(p.top - w->top) * width + (p.left - w->left);
         const int theirs_width = width_of(p.by);
