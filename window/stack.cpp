@@ -86,8 +86,11 @@ class Runs {
     pc::FarPtr corner_{};
     bool known_ = false;
     int top_ = 0, left_ = 0, page_ = 0;  // of corner_
+    // Never destroyed: the exit routines that close the windows a program
+    // leaves open run from the process's exit handlers, after the statics
+    // made since the machine powered on are gone.
     static std::vector<VmRun>& storage() {
-        static std::vector<VmRun> runs;
+        static std::vector<VmRun>& runs = *new std::vector<VmRun>;
         return runs;
     }
 };
@@ -121,7 +124,7 @@ struct DivisionStore {
 
 const Division& divide(const Window* w) {
     static Division d;
-    static DivisionStore store;
+    static DivisionStore& store = *new DivisionStore;  // never destroyed, as the runs
     Piece* covered = store.covered.data();
     Piece* open = store.open.data();
     Piece* next = store.next.data();
@@ -230,7 +233,7 @@ void take_off(Window* w, cell* self, Runs& runs) {
 void bring_up(Window* w, Runs& runs) {
     const Division& d = divide(w);
     if (d.covered_count == 0) return;
-    static std::vector<cell> own;
+    static std::vector<cell>& own = *new std::vector<cell>;  // never destroyed, as the runs
     if (own.size() < cells_of(w)) own.resize(cells_of(w));
     const int width = width_of(w);
     cell* under = w->saved_under;
