@@ -15,11 +15,14 @@
 # work and to the floor; for 5, 20, 80 and 200 windows on 25 and 50 rows.
 # BENCH_SIZE gives the windows' size (HEIGHTxWIDTH; the ncurses peer is
 # measured at 7x21 only), BENCH_PALETTE the colours of the frames (VYX's
-# VYX_PALETTE, the floor's the same looks).
+# VYX_PALETTE, the floor's the same looks), BENCH_COLOURS what the terminal
+# answers when asked for its 16 colours (none: nothing, as a bare
+# pseudo-terminal; adapter: the adapter's own colours; xterm: xterm's
+# defaults; the floor then uses the same short codes).
 #
 #   scripts/bench_peer.sh [build folder]      (default: build)
 #   BENCH_MOVES=1000 BENCH_LOCALE=C.UTF-8 BENCH_JOBS=4 BENCH_WINDOWS="5 20 80 200" BENCH_ROWS="25 50"
-#   BENCH_SIZE=7x21 BENCH_PALETTE=256 (terminal, 256, direct, mono)
+#   BENCH_SIZE=7x21 BENCH_PALETTE=256 (terminal, 256, direct, mono) BENCH_COLOURS=none (adapter, xterm)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -45,15 +48,26 @@ WINDOWS = [int(n) for n in os.environ.get("BENCH_WINDOWS", "5 20 80 200").split(
 ROWS = [int(n) for n in os.environ.get("BENCH_ROWS", "25 50").split()]
 HEIGHT, WIDTH = (int(n) for n in os.environ.get("BENCH_SIZE", "7x21").split("x"))
 PALETTE = os.environ.get("BENCH_PALETTE", "256")
+COLOURS = os.environ.get("BENCH_COLOURS", "none")
+XTERM = [0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+         0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF]
+ADAPTER = [0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+           0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF]
+ANSWER = None
+if COLOURS in ("adapter", "xterm"):
+    table = ADAPTER if COLOURS == "adapter" else XTERM
+    ANSWER = b"".join(b"\033]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\007" % (
+        k, c >> 16, c >> 16, c >> 8 & 255, c >> 8 & 255, c & 255, c & 255)
+        for k, c in enumerate(table)) + b"\033[?62;22c"
 SIZE = [] if (HEIGHT, WIDTH) == (7, 21) else [str(HEIGHT), str(WIDTH)]
 
 VARIANTS = [  # name, program, arguments after WINDOWS ROWS MOVES
     ("VYX headless", vyx, ["1", "headless"] + SIZE),
     ("VYX term 1", vyx, ["1", "terminal"] + SIZE),
     ("VYX term 100", vyx, ["100", "terminal"] + SIZE),
-    ("floor headless", floor, ["1", "headless", str(HEIGHT), str(WIDTH), PALETTE]),
-    ("floor term 1", floor, ["1", "terminal", str(HEIGHT), str(WIDTH), PALETTE]),
-    ("floor term 100", floor, ["100", "terminal", str(HEIGHT), str(WIDTH), PALETTE]),
+    ("floor headless", floor, ["1", "headless", str(HEIGHT), str(WIDTH), PALETTE, COLOURS]),
+    ("floor term 1", floor, ["1", "terminal", str(HEIGHT), str(WIDTH), PALETTE, COLOURS]),
+    ("floor term 100", floor, ["100", "terminal", str(HEIGHT), str(WIDTH), PALETTE, COLOURS]),
 ]
 if not SIZE:
     VARIANTS += [("nc 1", peer, ["1", "1"]),
@@ -84,6 +98,7 @@ def run(job):
         env.pop("TMUX", None)
         os.execvpe(args[0], args, env)
     data = bytearray()
+    answered = False
     while True:
         try:
             chunk = os.read(fd, 65536)
@@ -92,6 +107,10 @@ def run(job):
         if not chunk:
             break
         data += chunk
+        # The terminal's answer to the last of the colour questions.
+        if ANSWER and not answered and b"\033]4;15;?\007" in data:
+            os.write(fd, ANSWER)
+            answered = True
     _, status = os.waitpid(pid, 0)
     os.close(fd)
     instructions = None
@@ -123,7 +142,7 @@ def fmt(v, digits=0):
 names = [v[0] for v in VARIANTS]
 head = f"{'windows, screen':<17}{'per move':<14}" + "".join(f"{n:>16}" for n in names) + "".join(f"{r[0]:>21}" for r in RATIOS)
 print(f"The random-windows shuffle of {HEIGHT} x {WIDTH} windows, {MOVES} moves, {LOCALE}, TERM=xterm-256color, "
-      f"palette {PALETTE}; instructions by callgrind (the loop of moves only)")
+      f"palette {PALETTE}, terminal colours {COLOURS}; instructions by callgrind (the loop of moves only)")
 print(head)
 print("-" * len(head))
 for r in ROWS:

@@ -2,7 +2,7 @@
 // do for it, to read every other figure against.
 //
 //   measure_shuffle_floor WINDOWS ROWS MOVES SHOW_EVERY [headless|terminal] [HEIGHT WIDTH]
-//                         [PALETTE]
+//                         [PALETTE] [COLOURS]
 //
 // The same windows as shuffle_vyx.cpp (the same srand(1)/rand() sequence in
 // the same order, framed in double lines, "Window NN" centred on the fourth
@@ -18,7 +18,9 @@
 //    run (runs less than four unchanged cells apart joined) reached with the
 //    shorter of a cursor move and a forward step, each colour change sent as
 //    the parameters that differ (in PALETTE's form: 16, 256, direct, 8 or
-//    mono, the looks the terminal host gives the adapter's attributes), the
+//    mono, the looks the terminal host gives the adapter's attributes; with
+//    COLOURS, adapter or xterm, those of a terminal that has said its 16
+//    colours are those: the 16-colour codes where they are exact), the
 //    glyphs as UTF-8 from a table; the frame goes to the terminal in one
 //    write().
 //
@@ -90,7 +92,7 @@ void compose(std::vector<uint16_t>& screen, const std::vector<Win>& wins,
 std::string number(int v) { return std::to_string(v); }
 
 std::string colour_param(bool fore, int n, vyx::host::Rgb rgb, bool direct) {
-    if (direct)
+    if (direct && n < 0)
         return std::string(fore ? "38;2;" : "48;2;") + number(rgb.r) + ";" + number(rgb.g) + ";" +
                number(rgb.b);
     if (n < 0) return "";
@@ -111,11 +113,12 @@ struct Bytes {
 
 class Encoder {
   public:
-    Encoder(ColourMode mode, int rows, int cols) : rows_(rows), cols_(cols) {
+    Encoder(ColourMode mode, const vyx::host::TerminalPalette& colours, int rows, int cols)
+        : rows_(rows), cols_(cols) {
         const vyx::host::LookSetting setting{mode, vyx::host::ScreenKind::COLOUR, true};
         std::vector<std::string> fgs, bgs;  // distinct colours, for their keys
         for (int a = 0; a < 256; ++a) {
-            const vyx::host::Look l = vyx::host::look_of(static_cast<uint8_t>(a), setting);
+            const vyx::host::Look l = vyx::host::look_of(static_cast<uint8_t>(a), setting, colours);
             Look& s = look_[a];
             const std::string fg = colour_param(true, l.fg, l.fg_rgb, l.rgb);
             const std::string bg = colour_param(false, l.bg, l.bg_rgb, l.rgb);
@@ -254,6 +257,28 @@ ColourMode palette(const char* name) {
     return ColourMode::INDEXED;
 }
 
+// The terminal's 16 colours as it would answer for them: the adapter's own
+// (in the terminal's order), xterm's defaults, or not said.
+vyx::host::TerminalPalette terminal_colours(const char* name) {
+    static constexpr uint32_t XTERM[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                           0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                           0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    static constexpr int TERMINAL_NUMBER[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    vyx::host::TerminalPalette p;
+    if (std::strcmp(name, "adapter") == 0) {
+        for (int c = 0; c < 16; ++c)
+            p.colours[static_cast<size_t>(TERMINAL_NUMBER[c])] = vyx::host::ADAPTER_PALETTE[static_cast<size_t>(c)];
+        p.known = 0xFFFF;
+    } else if (std::strcmp(name, "xterm") == 0) {
+        for (int k = 0; k < 16; ++k)
+            p.colours[static_cast<size_t>(k)] = {static_cast<uint8_t>(XTERM[k] >> 16),
+                                                 static_cast<uint8_t>(XTERM[k] >> 8),
+                                                 static_cast<uint8_t>(XTERM[k])};
+        p.known = 0xFFFF;
+    }
+    return p;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,6 +288,7 @@ int main(int argc, char** argv) {
     const bool terminal = argc > 5 && std::strcmp(argv[5], "terminal") == 0;
     const int h = argc > 7 ? std::atoi(argv[6]) : 7, w = argc > 7 ? std::atoi(argv[7]) : 21;
     const ColourMode mode = palette(argc > 8 ? argv[8] : "256");
+    const vyx::host::TerminalPalette colours = terminal_colours(argc > 9 ? argv[9] : "none");
     const int cols = 80;
     if (count < 1 || rows < h || h < 3 || w < 12 || w > cols || moves < 0 || show_every < 1)
         return usage();
@@ -343,7 +369,7 @@ int main(int argc, char** argv) {
     // The same rand() sequence again for the counted loop.
     std::srand(1);
     for (int i = 0; i < count * 6; ++i) std::rand();
-    Encoder encoder(mode, rows, cols);
+    Encoder encoder(mode, colours, rows, cols);
     if (terminal) encoder.frame(screen.data());  // the first screen, before the loop
     marker("start");
 

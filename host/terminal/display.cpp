@@ -220,7 +220,7 @@ Display::Style Display::make_style(const Look& look) const {
     style.flags = look.bold | look.underline << 1 | look.blink << 2 | look.reverse << 3;
     const size_t attribute_parts = parts.size();
     auto colour = [&](bool fore, int n, Rgb rgb) {
-        if (look.rgb) {
+        if (look.rgb && n < 0) {
             std::string s = fore ? "\033[38;2;" : "\033[48;2;";
             append_number(s, rgb.r);
             s += ';';
@@ -324,7 +324,8 @@ void Display::build_styles(const LookSetting& setting) {
     for (auto& codes : colour_codes_)
         for (std::string& code : codes) code.clear();
     for (int a = 0; a < 256; ++a) {
-        styles_[static_cast<size_t>(a)] = make_style(look_of(static_cast<uint8_t>(a), setting));
+        styles_[static_cast<size_t>(a)] =
+            make_style(look_of(static_cast<uint8_t>(a), setting, terminal_palette_));
     }
     // A change of colours writes (and overwrites) at most CSI, two whole
     // parameters, ';' and 'm'.
@@ -338,6 +339,7 @@ void Display::build_styles(const LookSetting& setting) {
     style_change_.resize(256 * 256);
     fill_style_changes();
     styles_for_ = setting;
+    styles_palette_ = terminal_palette_changes_;
     styles_valid_ = true;
 }
 
@@ -654,7 +656,7 @@ void Display::draw() {
     FrameInfo info;
     const Layout l = layout_of(d, info);
     const LookSetting setting{colour_mode_, l.kind, l.blink};
-    if (!styles_valid_ || !(setting == styles_for_)) {
+    if (!styles_valid_ || !(setting == styles_for_) || terminal_palette_changes_ != styles_palette_) {
         build_styles(setting);
         shown_valid_ = false;
     }

@@ -66,6 +66,19 @@ class Display {
     bool active() const { return screen_ != nullptr; }
     bool utf8() const { return utf8_; }
     ColourMode colour_mode() const { return colour_mode_; }
+    // Whether the terminal's own colours would shorten the frames: in the
+    // 256-colour and direct forms, an adapter colour that one of the
+    // terminal's 16 is exactly goes out as that colour's short code.
+    bool uses_terminal_palette() const {
+        return colour_mode_ == ColourMode::INDEXED || colour_mode_ == ColourMode::DIRECT;
+    }
+    // What the terminal has said of its colours; the next frame draws
+    // every cell again in the looks this gives (the same colours, shorter
+    // codes where it can).
+    void set_terminal_palette(const TerminalPalette& palette) {
+        terminal_palette_ = palette;
+        ++terminal_palette_changes_;
+    }
 
     // Draws what changed since the last frame and sends it.
     void draw();
@@ -172,6 +185,8 @@ class Display {
     int tty_fd_ = -1;
     bool utf8_ = false;
     ColourMode colour_mode_ = ColourMode::MONO;
+    TerminalPalette terminal_palette_;
+    uint32_t terminal_palette_changes_ = 0;
     int term_rows_ = 0, term_cols_ = 0;
     ViewChooser chooser_;
     std::vector<OverlayCell> overlay_;
@@ -198,6 +213,7 @@ class Display {
     // styles are built (foreground, background; per colour number).
     mutable std::array<std::array<std::string, 256>, 2> colour_codes_;
     LookSetting styles_for_{};
+    uint32_t styles_palette_ = 0;  // terminal_palette_changes_ when they were built
     bool styles_valid_ = false;
 
     // What the terminal shows now.

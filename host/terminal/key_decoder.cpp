@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/pc_keys.h"
+#include "host/terminal/palette.h"
 
 namespace vyx::host {
 
@@ -430,6 +431,7 @@ size_t KeyDecoder::decode_escape(size_t i, bool force, std::vector<TermEvent>& o
     auto next = static_cast<uint8_t>(held_[i + 1]);
     if (next == '[') return decode_csi(i, force, out);
     if (next == 'O') return decode_ss3(i, force, out);
+    if (next == ']' && colour_answers_) return decode_colour_answer(i, force, out);
     if (next == ESC && i + 2 >= held_.size() && !force) return 0;  // perhaps Alt and a sequence
     if (next == ESC && i + 2 < held_.size() && (held_[i + 2] == '[' || held_[i + 2] == 'O')) {
         // Esc before a key's sequence: that key with Alt (rxvt, the linux
@@ -460,6 +462,45 @@ size_t KeyDecoder::decode_escape(size_t i, bool force, std::vector<TermEvent>& o
     }
     out.push_back(TermEvent::key(alt));
     return 2;
+}
+
+size_t KeyDecoder::decode_colour_answer(size_t i, bool force, std::vector<TermEvent>& out) {
+    // "Esc ] 4 ; number ; colour", ended by BEL or ST (Esc \).
+    auto typed = [&] {
+        out.push_back(TermEvent::key(alt_word(']')));
+        return size_t{2};
+    };
+    auto more = [&] { return force ? typed() : size_t{0}; };
+    static constexpr char LEAD[] = "\033]4;";
+    size_t j = i;
+    for (size_t k = 0; k + 1 < sizeof LEAD; ++k, ++j) {
+        if (j >= held_.size()) return more();
+        if (held_[j] != LEAD[k]) return typed();
+    }
+    int number = 0;
+    const size_t digits = j;
+    while (j < held_.size() && held_[j] >= '0' && held_[j] <= '9' && j - digits < 3)
+        number = number * 10 + (held_[j++] - '0');
+    if (j >= held_.size()) return more();
+    if (j == digits || held_[j] != ';') return typed();
+    const size_t colour = ++j;
+    for (;; ++j) {
+        if (j - i > MAX_SEQUENCE) return typed();
+        if (j >= held_.size()) return more();
+        const auto b = static_cast<uint8_t>(held_[j]);
+        if (b == 0x07) break;
+        if (b == ESC) {
+            if (j + 1 >= held_.size()) return more();
+            if (held_[j + 1] != '\\') return typed();
+            break;
+        }
+        if (b < 0x20 || b >= 0x7F) return typed();
+    }
+    Rgb rgb;
+    const bool understood =
+        parse_colour_answer(std::string_view(held_).substr(colour, j - colour), rgb);
+    out.push_back(TermEvent::colour_reply(number, understood ? rgb.r << 16 | rgb.g << 8 | rgb.b : -1));
+    return j + (held_[j] == ESC ? 2 : 1) - i;
 }
 
 size_t KeyDecoder::decode_csi(size_t i, bool force, std::vector<TermEvent>& out) {
@@ -598,7 +639,10 @@ std::string describe(const TermEvent& e) {
             std::snprintf(text, sizeof text, "break");
             break;
         case TermEvent::Kind::REPLY:
-            std::snprintf(text, sizeof text, "reply %c", static_cast<char>(e.bios));
+            if (e.bios == ']')
+                std::snprintf(text, sizeof text, "colour %d #%06X", e.row, e.col);
+            else
+                std::snprintf(text, sizeof text, "reply %c", static_cast<char>(e.bios));
             break;
         case TermEvent::Kind::WHEEL: {
             static const char* const ways[] = {"up", "down", "left", "right"};

@@ -21,7 +21,9 @@ struct TermEvent {
         WHEEL,  // a wheel turned at terminal cell (row, col): `button` is a Wheel
         BREAK,  // Ctrl-C: the program is to end as on Ctrl-Break
         REPLY,  // the terminal answered a query: `bios` is the reply's final byte,
-                // 'u' for the keyboard protocol's flags, 'c' for its attributes
+                // 'u' for the keyboard protocol's flags, 'c' for its attributes;
+                // ']' for one of its colours (OSC 4): `row` the colour's
+                // number, `col` its 0xRRGGBB (-1: a colour not understood)
     };
     enum Wheel { WHEEL_UP = 0, WHEEL_DOWN = 1, WHEEL_LEFT = 2, WHEEL_RIGHT = 3 };
     Kind kind = Kind::KEY;
@@ -50,6 +52,9 @@ struct TermEvent {
     static TermEvent brk() { return {Kind::BREAK, 0, 0, 0, -1, false, 0}; }
     static TermEvent reply(char final_byte) {
         return {Kind::REPLY, static_cast<uint8_t>(final_byte), 0, 0, -1, false, 0};
+    }
+    static TermEvent colour_reply(int number, int rgb) {
+        return {Kind::REPLY, static_cast<uint8_t>(']'), number, rgb, -1, false, 0};
     }
     bool operator==(const TermEvent&) const = default;
 };
@@ -108,6 +113,11 @@ class KeyDecoder {
     // When expire() has something to do; UINT64_MAX when nothing is pending.
     uint64_t deadline() const;
     bool pending() const { return !held_.empty(); }
+    // Once the terminal has been asked for its colours: Esc ] starts an
+    // answer (OSC 4) rather than being Alt-] at once. What turns out not to
+    // be one, or has not come whole by the Esc timeout, is the keys typed
+    // (Alt-] alone waits for the timeout, as a lone Esc does).
+    void expect_colour_answers(bool on) { colour_answers_ = on; }
 
   private:
     void decode(bool force, std::vector<TermEvent>& out);
@@ -116,6 +126,7 @@ class KeyDecoder {
     size_t decode_escape(size_t i, bool force, std::vector<TermEvent>& out);
     size_t decode_csi(size_t i, bool force, std::vector<TermEvent>& out);
     size_t decode_ss3(size_t i, bool force, std::vector<TermEvent>& out);
+    size_t decode_colour_answer(size_t i, bool force, std::vector<TermEvent>& out);
     size_t decode_utf8(size_t i, bool force, std::vector<TermEvent>& out);
     uint16_t byte_key(uint8_t b) const;
     // A character key with xterm's modifier bits (1 Shift, 2 Alt, 4 Ctrl).
@@ -126,6 +137,7 @@ class KeyDecoder {
     Options options_;
     std::string held_;  // bytes of an unfinished sequence
     uint64_t held_since_ = 0;
+    bool colour_answers_ = false;
 };
 
 }  // namespace vyx::host

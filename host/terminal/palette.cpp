@@ -57,6 +57,11 @@ Look brightness_look(int fg, Rgb fg_colour, Rgb bg_colour) {
     return l;
 }
 
+// A colour of `l` (fg_rgb, bg_rgb) that the terminal has said one of its
+// 16 is: that one's number, which shows it exactly in fewer bytes than the
+// 256-colour or direct form.
+void exact_where_known(Look& l, const TerminalPalette& terminal);
+
 }  // namespace
 
 namespace {
@@ -112,6 +117,48 @@ ScreenKind screen_kind(uint8_t bios_mode, bool mda) {
     return ScreenKind::COLOUR;
 }
 
+namespace {
+
+void exact_where_known(Look& l, const TerminalPalette& terminal) {
+    if (terminal.known == 0) return;
+    if (int k = terminal_colour_showing(l.fg_rgb, terminal); k >= 0) l.fg = k;
+    if (int k = terminal_colour_showing(l.bg_rgb, terminal); k >= 0) l.bg = k;
+}
+
+}  // namespace
+
+int terminal_colour_showing(Rgb c, const TerminalPalette& palette) {
+    for (int k = 0; k < 16; ++k)
+        if ((palette.known >> k & 1) && palette.colours[static_cast<size_t>(k)] == c) return k;
+    return -1;
+}
+
+bool parse_colour_answer(std::string_view text, Rgb& colour) {
+    if (text.substr(0, 4) != "rgb:") return false;
+    text.remove_prefix(4);
+    uint8_t parts[3];
+    for (int i = 0; i < 3; ++i) {
+        const size_t end = i < 2 ? text.find('/') : text.size();
+        if (end == std::string_view::npos || end == 0 || end > 4) return false;
+        unsigned v = 0;
+        for (size_t k = 0; k < end; ++k) {
+            const char h = text[k];
+            const int d = h >= '0' && h <= '9'   ? h - '0'
+                          : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                          : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                 : -1;
+            if (d < 0) return false;
+            v = v * 16 + static_cast<unsigned>(d);
+        }
+        // To 8 bits, rounded: "f" and "ffff" are both 255, "8080" is 128.
+        const unsigned top = (1u << (4 * end)) - 1;
+        parts[i] = static_cast<uint8_t>((v * 255 + top / 2) / top);
+        text.remove_prefix(i < 2 ? end + 1 : end);
+    }
+    colour = {parts[0], parts[1], parts[2]};
+    return true;
+}
+
 int luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 255; }
 
 int nearest_256(Rgb c) {
@@ -128,7 +175,7 @@ int nearest_256(Rgb c) {
     return best;
 }
 
-Look look_of(uint8_t a, const LookSetting& s) {
+Look look_of(uint8_t a, const LookSetting& s, const TerminalPalette& terminal) {
     Look l;
     if (s.kind == ScreenKind::MDA || s.kind == ScreenKind::MONOCHROME) {
         // The monochrome adapter: underline (foreground 1), bright (bit 3),
@@ -154,6 +201,7 @@ Look look_of(uint8_t a, const LookSetting& s) {
                 l.bg_rgb = reverse ? glow : dark;
                 l.rgb = s.colours == ColourMode::DIRECT;
                 if (!l.rgb) l.fg = nearest_256(l.fg_rgb), l.bg = nearest_256(l.bg_rgb);
+                exact_where_known(l, terminal);
                 break;
             }
         }
@@ -190,11 +238,16 @@ Look look_of(uint8_t a, const LookSetting& s) {
         case ColourMode::INDEXED:
             l.fg = nearest_256(fg_colour);
             l.bg = nearest_256(bg_colour);
+            l.fg_rgb = fg_colour;
+            l.bg_rgb = bg_colour;
+            exact_where_known(l, terminal);
+            l.fg_rgb = l.bg_rgb = {};
             break;
         case ColourMode::DIRECT:
             l.rgb = true;
             l.fg_rgb = fg_colour;
             l.bg_rgb = bg_colour;
+            exact_where_known(l, terminal);
             break;
     }
     return l;

@@ -54,8 +54,27 @@ int luminance(Rgb c);
 // and the grey ramp, which themes leave alone).
 int nearest_256(Rgb c);
 
+// What the terminal has said of its own colours 0-15 (its answers to
+// OSC 4): a bit per colour it told, and those colours.
+struct TerminalPalette {
+    std::array<Rgb, 16> colours{};
+    uint16_t known = 0;
+    bool operator==(const TerminalPalette&) const = default;
+};
+// The terminal colour (0-15) that the terminal has said is exactly `c`, the
+// lowest if several are; -1 if none is.
+int terminal_colour_showing(Rgb c, const TerminalPalette& palette);
+// A colour as a terminal answers OSC 4 with it: "rgb:R/G/B" with 1 to 4 hex
+// digits a component (xterm's 16-bit form "rgb:aaaa/0000/0000" the usual),
+// scaled to 8 bits; false for anything else.
+bool parse_colour_answer(std::string_view text, Rgb& colour);
+
 // A cell's look on the terminal. Colours are terminal colour numbers
-// (`fg`, `bg`; -1: none set) or, in DIRECT mode, `fg_rgb`/`bg_rgb`.
+// (`fg`, `bg`; -1: none set) or, in DIRECT mode where that one is -1,
+// `fg_rgb`/`bg_rgb`. In INDEXED and DIRECT mode an adapter colour that the
+// terminal has said one of its 16 colours is (`LookSetting::terminal`) is
+// that colour's number (`terminal` of look_of): the shortest form that
+// shows it exactly.
 struct Look {
     bool bold = false, underline = false, blink = false, reverse = false;
     bool blank = false;  // the adapter shows no glyph: drawn as a space
@@ -72,6 +91,7 @@ struct LookSetting {
     bool operator==(const LookSetting&) const = default;
 };
 
-Look look_of(uint8_t attribute, const LookSetting& setting);
+// `terminal`: what the terminal has said of its own colours.
+Look look_of(uint8_t attribute, const LookSetting& setting, const TerminalPalette& terminal = {});
 
 }  // namespace vyx::host

@@ -126,6 +126,7 @@ void Terminal::start() {
     decoder_ = KeyDecoder(options);
     events_.clear();
     running_ = true;
+    ask_palette();
     ask_keyboard_protocol(type);
     terminal_signals::install(tty_fd_, shell_mode, keyboard_off_ + display_.restore_bytes());
     // A typed Ctrl-C becomes SIGINT, seen even while the program does not
@@ -157,14 +158,45 @@ void Terminal::ask_keyboard_protocol(const std::string& type) {
     protocol_asked_at_ = now_ns();
 }
 
-void Terminal::take_reply(char final_byte) {
+void Terminal::ask_palette() {
+    palette_asked_ = display_.uses_terminal_palette();
+    palette_ = {};
+    display_.set_terminal_palette(palette_);
+    decoder_.expect_colour_answers(palette_asked_);
+    if (!palette_asked_) return;
+    std::string ask;
+    for (int k = 0; k < 16; ++k) ask += "\033]4;" + std::to_string(k) + ";?\007";
+    write_fully(tty_fd_, ask.data(), ask.size());
+}
+
+void Terminal::take_reply(const TermEvent& reply) {
     if (protocol_ != Protocol::ASKED) return;  // a late or repeated answer
+    const char final_byte = static_cast<char>(reply.bios);
+    if (final_byte == ']') {
+        if (palette_asked_ && reply.row >= 0 && reply.row < 16 && reply.col >= 0) {
+            palette_.colours[static_cast<size_t>(reply.row)] = {
+                static_cast<uint8_t>(reply.col >> 16), static_cast<uint8_t>(reply.col >> 8),
+                static_cast<uint8_t>(reply.col)};
+            palette_.known = static_cast<uint16_t>(palette_.known | 1u << reply.row);
+        }
+        return;
+    }
     if (final_byte == 'u') {
         protocol_offered_ = true;
         return;
     }
     if (final_byte != 'c') return;
     protocol_ = Protocol::SETTLED;
+    // Every colour the terminal tells has come before this answer: the
+    // screen is drawn again with the short codes where they show the
+    // adapter's colour exactly. (A colour answer that comes later still, as
+    // from a multiplexer that passes the question on, is read and dropped:
+    // the decoder goes on reading them, so none becomes typed keys.)
+    if (palette_asked_ && palette_.known != 0) {
+        display_.set_terminal_palette(palette_);
+        present();
+    }
+    palette_asked_ = false;
     if (protocol_offered_) {
         // Keys are told apart ("disambiguate"): Esc, Alt and Ctrl chords
         // come as sequences of their own.
@@ -665,7 +697,7 @@ bool Terminal::deliver(std::vector<TermEvent>& events) {
                 }
                 break;
             case TermEvent::Kind::REPLY:
-                take_reply(static_cast<char>(e.bios));
+                take_reply(e);
                 break;
         }
     }

@@ -64,9 +64,13 @@ class Terminal : public pc::Host {
     // Asks the terminal whether it has the keyboard protocol, and returns at
     // once; take_reply() turns on the best it has when the answer comes.
     void ask_keyboard_protocol(const std::string& type);
-    // An answer to the question (its final byte: 'u' the protocol's flags,
-    // 'c' the attributes, which every answering terminal sends last).
-    void take_reply(char final_byte);
+    // Asks the terminal for its 16 colours (OSC 4), where they would shorten
+    // the frames; the answers come before the attributes' answer.
+    void ask_palette();
+    // An answer to the questions (its final byte: 'u' the protocol's flags,
+    // 'c' the attributes, which every answering terminal sends last, ']' a
+    // colour).
+    void take_reply(const TermEvent& reply);
     // Before the terminal is given back: an answer still due is read, so it
     // does not reach the shell.
     void settle_before_leaving();
@@ -147,6 +151,10 @@ class Terminal : public pc::Host {
     uint64_t protocol_asked_at_ = 0;
     bool protocol_offered_ = false;   // the terminal said it has the CSI u protocol
     bool modify_other_keys_ = false;  // the type gets modifyOtherKeys when it has not
+    // The terminal's colours as it has told them, until the attributes'
+    // answer settles them; asked only where they would shorten the frames.
+    bool palette_asked_ = false;
+    TerminalPalette palette_;
     std::vector<TermEvent> events_;
 
     // Keystrokes the BIOS buffer had no room for yet, in order (at most

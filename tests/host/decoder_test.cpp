@@ -205,6 +205,61 @@ TEST(KeyDecoder, AnAnswerArrivingAfterALoneEscEndsItsWait) {
     EXPECT_FALSE(d.pending());
 }
 
+// The terminal's answers about its colours (OSC 4), read while they are
+// asked for; anything that turns out not to be one is the keys typed, as
+// they were read before.
+TEST(KeyDecoder, ColourAnswersWhileTheColoursAreAskedFor) {
+    auto expecting = [](const std::vector<std::pair<std::string, uint64_t>>& reads) {
+        KeyDecoder d;
+        d.expect_colour_answers(true);
+        std::vector<TermEvent> out;
+        uint64_t last = 0;
+        for (const auto& [bytes, at] : reads) d.feed(bytes, last = at, out);
+        d.expire(last + KeyDecoder::ESC_TIMEOUT_NS, out);
+        EXPECT_FALSE(d.pending());
+        return out;
+    };
+    auto plus = [](std::vector<TermEvent> a, const std::vector<TermEvent>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<TermEvent> alt_bracket = decode_all("\x1b]");  // the keys as typed
+    ASSERT_EQ(alt_bracket.size(), 1u);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, uint64_t>> reads;
+        std::vector<TermEvent> want;
+    };
+    const Case cases[] = {
+        {"16 bits a component, ended by BEL", {{"\x1b]4;1;rgb:aaaa/0000/0000\x07", 0}},
+         {TermEvent::colour_reply(1, 0xAA0000)}},
+        {"8 bits, ended by ST", {{"\x1b]4;12;rgb:55/55/ff\x1b\\", 0}},
+         {TermEvent::colour_reply(12, 0x5555FF)}},
+        {"4 and 12 bits", {{"\x1b]4;3;rgb:f/8/0\x07\x1b]4;7;rgb:AAA/aaa/555\x07", 0}},
+         {TermEvent::colour_reply(3, 0xFF8800), TermEvent::colour_reply(7, 0xAAAA55)}},
+        {"a colour not understood", {{"\x1b]4;0;cmyk:0/0/0/0\x07", 0}},
+         {TermEvent::colour_reply(0, -1)}},
+        {"answers, then the attributes", {{"\x1b]4;5;rgb:aa/00/aa\x07\x1b[?62c", 0}},
+         {TermEvent::colour_reply(5, 0xAA00AA), TermEvent::reply('c')}},
+        {"split across reads", {{"\x1b]4;1", 0}, {"5;rgb:ff", 1 * MS}, {"ff/ffff/ffff\x1b", 2 * MS}, {"\\x", 3 * MS}},
+         {TermEvent::colour_reply(15, 0xFFFFFF), decode_all("x")[0]}},
+        {"Alt-] and a letter", {{"\x1b]x", 0}}, plus(alt_bracket, decode_all("x"))},
+        {"Alt-] alone, after the Esc timeout", {{"\x1b]", 0}}, alt_bracket},
+        {"Alt-], 4 and a letter", {{"\x1b]4x", 0}}, plus(alt_bracket, decode_all("4x"))},
+        {"a control character inside", {{"\x1b]4;1;rgb:\x01", 0}},
+         plus(alt_bracket, decode_all("4;1;rgb:\x01"))},
+        {"never ended", {{"\x1b]4;2;rgb:00/aa", 0}}, plus(alt_bracket, decode_all("4;2;rgb:00/aa"))},
+    };
+    for (const Case& c : cases) EXPECT_EQ(show(expecting(c.reads)), show(c.want)) << c.name;
+
+    // Not asked for: Esc ] is Alt-] at once, as it always was.
+    KeyDecoder d;
+    std::vector<TermEvent> out;
+    d.feed("\x1b]", 0, out);
+    EXPECT_EQ(show(out), show(alt_bracket));
+    EXPECT_FALSE(d.pending());
+}
+
 TEST(KeyDecoder, RunsOfKeysAndOddInput) {
     struct Case {
         const char* name;

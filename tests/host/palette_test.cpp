@@ -46,6 +46,98 @@ TEST(Palette, TheTerminalsWordAndTheSettingChooseTheColours) {
     }
 }
 
+TEST(Palette, ColourAnswersAsTerminalsWriteThem) {
+    struct Case {
+        const char* text;
+        bool understood;
+        Rgb want;
+    };
+    const Case cases[] = {
+        {"rgb:aaaa/5555/0000", true, {0xAA, 0x55, 0x00}},
+        {"rgb:AA/55/00", true, {0xAA, 0x55, 0x00}},
+        {"rgb:f/8/0", true, {0xFF, 0x88, 0x00}},
+        {"rgb:fff/800/000", true, {0xFF, 0x80, 0x00}},
+        {"rgb:8080/0/ffff", true, {0x80, 0x00, 0xFF}},
+        {"rgb:aaaa/5555", false, {}},
+        {"rgb:aaaa/5555/00000", false, {}},
+        {"rgb://0", false, {}},
+        {"rgb:gg/00/00", false, {}},
+        {"rgba:aa/55/00/ff", false, {}},
+        {"#aa5500", false, {}},
+        {"", false, {}},
+    };
+    for (const Case& c : cases) {
+        Rgb got{1, 2, 3};
+        EXPECT_EQ(parse_colour_answer(c.text, got), c.understood) << c.text;
+        if (c.understood) {
+            EXPECT_EQ(got, c.want) << c.text;
+        }
+    }
+}
+
+// The 256-colour and direct forms: an adapter colour that the terminal has
+// said one of its 16 colours is becomes that colour's number; any other
+// keeps its form; the terminal's other modes and a terminal that said
+// nothing are as before.
+TEST(Palette, TheTerminalsOwnColourWhereItIsTheAdaptersExactly) {
+    TerminalPalette xterm;  // xterm's defaults: only black and white are the adapter's
+    const uint32_t xterm_rgb[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                    0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                    0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    for (int k = 0; k < 16; ++k)
+        xterm.colours[static_cast<size_t>(k)] = {static_cast<uint8_t>(xterm_rgb[k] >> 16),
+                                                  static_cast<uint8_t>(xterm_rgb[k] >> 8),
+                                                  static_cast<uint8_t>(xterm_rgb[k])};
+    xterm.known = 0xFFFF;
+    TerminalPalette adapter;  // a terminal set to the adapter's colours, in its own order
+    const int terminal_number[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int c = 0; c < 16; ++c)
+        adapter.colours[static_cast<size_t>(terminal_number[c])] = ADAPTER_PALETTE[static_cast<size_t>(c)];
+    adapter.known = 0xFFFF;
+    TerminalPalette told_some = adapter;
+    told_some.known = 1 << 1;  // only its red (1), which is the adapter's red (4)
+
+    const LookSetting indexed{ColourMode::INDEXED, ScreenKind::COLOUR, true};
+    const LookSetting direct{ColourMode::DIRECT, ScreenKind::COLOUR, true};
+    for (int a = 0; a < 256; ++a) {
+        const auto attribute = static_cast<uint8_t>(a);
+        const int fg = a & 15, bg = a >> 4 & 7;
+        SCOPED_TRACE(testing::Message() << "attribute " << a);
+        // A terminal that said nothing: as before.
+        EXPECT_EQ(look_of(attribute, indexed, {}), look_of(attribute, indexed));
+        // The adapter's own colours: every colour in its short code.
+        const Look all = look_of(attribute, indexed, adapter);
+        EXPECT_EQ(all.fg, terminal_number[fg]);
+        EXPECT_EQ(all.bg, terminal_number[bg]);
+        EXPECT_EQ(all.blink, look_of(attribute, indexed).blink);
+        const Look all_direct = look_of(attribute, direct, adapter);
+        EXPECT_EQ(all_direct.fg, terminal_number[fg]);
+        EXPECT_EQ(all_direct.bg, terminal_number[bg]);
+        // xterm's: black and white only; the rest as before.
+        const Look plain = look_of(attribute, indexed), some = look_of(attribute, indexed, xterm);
+        EXPECT_EQ(some.fg, fg == 0 ? 0 : fg == 15 ? 15 : plain.fg);
+        EXPECT_EQ(some.bg, bg == 0 ? 0 : plain.bg);
+        const Look some_direct = look_of(attribute, direct, xterm);
+        EXPECT_EQ(some_direct.fg, fg == 0 ? 0 : fg == 15 ? 15 : -1);
+        EXPECT_EQ(some_direct.fg_rgb, ADAPTER_PALETTE[static_cast<size_t>(fg)]);
+        // Only what the terminal told counts.
+        const Look red = look_of(attribute, indexed, told_some);
+        EXPECT_EQ(red.fg, fg == 4 ? 1 : plain.fg);
+        EXPECT_EQ(red.bg, bg == 4 ? 1 : plain.bg);
+    }
+    // The terminal's own colours and no colour are not changed by what it said.
+    for (ColourMode mode : {ColourMode::SIXTEEN, ColourMode::EIGHT, ColourMode::MONO})
+        for (int a = 0; a < 256; ++a) {
+            const LookSetting s{mode, ScreenKind::COLOUR, true};
+            EXPECT_EQ(look_of(static_cast<uint8_t>(a), s, xterm), look_of(static_cast<uint8_t>(a), s));
+        }
+    EXPECT_EQ(terminal_colour_showing({0xAA, 0, 0}, adapter), 1);
+    EXPECT_EQ(terminal_colour_showing({0xAB, 0, 0}, adapter), -1);
+    TerminalPalette twice = adapter;
+    twice.colours[9] = twice.colours[1];
+    EXPECT_EQ(terminal_colour_showing({0xAA, 0, 0}, twice), 1) << "the lowest number";
+}
+
 auto mono(uint8_t attribute, bool blink = true) {
     Look l = look_of(attribute, {ColourMode::MONO, ScreenKind::COLOUR, blink});
     return std::make_tuple(l.bold, l.underline, l.reverse, l.blank);

@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "tests/support/folder_test.h"
 #include "tests/terminal/tmux.h"
@@ -26,7 +28,8 @@ const std::string PROBE = VYX_BINARY_DIR "/tests/terminal/terminal_probe";
 // The probe on a pseudo-terminal of 80 x 25 as its controlling terminal.
 class PtyProgram {
   public:
-    PtyProgram(const std::string& term, const std::string& args) {
+    // `environment`: settings put before the program ("VYX_PALETTE=256 ").
+    PtyProgram(const std::string& term, const std::string& args, const std::string& environment = "") {
         struct winsize size {};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -35,7 +38,8 @@ class PtyProgram {
             setenv("TERM", term.c_str(), 1);
             unsetenv("TMUX");
             unsetenv("COLORTERM");
-            execl("/bin/sh", "sh", "-c", (PROBE + " " + args).c_str(), static_cast<char*>(nullptr));
+            execl("/bin/sh", "sh", "-c", (environment + PROBE + " " + args).c_str(),
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -171,6 +175,129 @@ TEST_F(KeyboardProtocol, ATerminalThatAnswersNothingStillGivesItsKeys) {
     EXPECT_EQ(read_file(dir_ + "/log"), "1071\n");
     EXPECT_EQ(p.written().find("\033[>1u"), std::string::npos);
     EXPECT_EQ(p.written().find("\033[>4;1m"), std::string::npos);
+}
+
+// The colour codes of every SGR sequence in `bytes`: "fg 31", "bg 48;5;16",
+// "fg 38;2;170;0;0", ...
+std::vector<std::string> colour_codes(const std::string& bytes) {
+    std::vector<std::string> codes;
+    for (size_t at = bytes.find("\033["); at != std::string::npos; at = bytes.find("\033[", at + 2)) {
+        const size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        if (end == std::string::npos || bytes[end] != 'm') continue;
+        std::vector<int> p;
+        std::string params = bytes.substr(at + 2, end - at - 2);
+        for (size_t k = 0; k <= params.size();) {
+            const size_t semi = std::min(params.find(';', k), params.size());
+            p.push_back(semi > k ? std::stoi(params.substr(k, semi - k)) : 0);
+            k = semi + 1;
+        }
+        for (size_t k = 0; k < p.size(); ++k) {
+            const int v = p[k];
+            const char* which = (v / 10 == 3 || v / 10 == 9) ? "fg " : "bg ";
+            if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+                codes.push_back(which + std::to_string(v) + ";5;" + std::to_string(p[k + 2]));
+                k += 2;
+            } else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
+                codes.push_back(which + std::to_string(v) + ";2;" + std::to_string(p[k + 2]) + ";" +
+                                std::to_string(p[k + 3]) + ";" + std::to_string(p[k + 4]));
+                k += 4;
+            } else if ((v >= 30 && v <= 37) || (v >= 40 && v <= 47) || (v >= 90 && v <= 97) ||
+                       (v >= 100 && v <= 107)) {
+                codes.push_back(which + std::to_string(v));
+            }
+        }
+    }
+    return codes;
+}
+
+bool has(const std::vector<std::string>& codes, const std::string& code) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+// The terminal's own 16 colours are asked for with the keyboard protocol's
+// questions, before the attributes; the first frame does not wait for the
+// answers. Once they have come, the screen is drawn again, each adapter
+// colour that one of the terminal's is exactly in that colour's short code
+// and every other in the form it had.
+TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAreTheAdapters) {
+    auto answer = [](const uint32_t (&rgb)[16]) {
+        std::string s;
+        char text[64];
+        for (int k = 0; k < 16; ++k) {
+            std::snprintf(text, sizeof text, "\033]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\033\\", k,
+                          rgb[k] >> 16 & 0xFF, rgb[k] >> 16 & 0xFF, rgb[k] >> 8 & 0xFF,
+                          rgb[k] >> 8 & 0xFF, rgb[k] & 0xFF, rgb[k] & 0xFF);
+            s += text;
+        }
+        return s;
+    };
+    // The adapter's colours in the terminal's order (red is 1, blue 4), and xterm's defaults.
+    const uint32_t adapter[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                  0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                  0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+    const uint32_t xterm[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    std::string asks;
+    for (int k = 0; k < 16; ++k) asks += "\033]4;" + std::to_string(k) + ";?\007";
+    struct Case {
+        const char* name;
+        const char* palette;  // VYX_PALETTE
+        std::string answers;
+    };
+    const Case cases[] = {
+        {"256 colours, the adapter's colours", "256", answer(adapter)},
+        {"256 colours, xterm's colours", "256", answer(xterm)},
+        {"direct colour, the adapter's colours", "direct", answer(adapter)},
+        {"direct colour, xterm's colours", "direct", answer(xterm)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PtyProgram p("xterm-256color", "screen", std::string("VYX_PALETTE=") + c.palette + " ");
+        ASSERT_TRUE(p.started());
+        const size_t asked = p.read_until(ASK);
+        ASSERT_NE(asked, std::string::npos);
+        EXPECT_EQ(p.written().rfind(asks, asked), asked - asks.size()) << "the colours asked just before";
+        const size_t first = p.read_until("\033[2J", asked);
+        ASSERT_NE(first, std::string::npos) << "a frame before the answers";
+        // The whole of it: it ends with the cursor put in its place.
+        ASSERT_NE(p.read_until("\033[6;11H", first), std::string::npos);
+        const size_t answered = p.written().size();
+        p.type(c.answers + "\033[?62;22c");
+        // The key that ends the program comes after the answers, so the
+        // frame drawn again is before the end.
+        p.type("q");
+        EXPECT_EQ(p.wait_end(), 0);
+        const std::vector<std::string> before = colour_codes(p.written().substr(0, answered));
+        const std::vector<std::string> after = colour_codes(p.written().substr(answered));
+        const bool direct = std::string(c.palette) == "direct";
+        const std::string black = direct ? "38;2;0;0;0" : "38;5;16";
+        const std::string white = direct ? "38;2;255;255;255" : "38;5;231";
+        EXPECT_TRUE(has(before, "fg " + black) && has(before, "bg 4" + black.substr(1)))
+            << "the long form before the answers";
+        EXPECT_FALSE(has(after, "fg " + black) || has(after, "bg 4" + black.substr(1)) ||
+                     has(after, "fg " + white));
+        EXPECT_TRUE(has(after, "fg 30") && has(after, "bg 40") && has(after, "fg 97"));
+        size_t long_forms = 0, short_forms = 0;
+        for (const std::string& code : after) {
+            if (code.find(';') != std::string::npos) ++long_forms;
+            else ++short_forms;
+        }
+        if (c.answers == answer(adapter)) {
+            EXPECT_EQ(long_forms, 0u) << "every colour in its short code";
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_TRUE(has(after, "fg 3" + std::to_string(k))) << k;
+                EXPECT_TRUE(has(after, "fg 9" + std::to_string(k))) << k;
+                EXPECT_TRUE(has(after, "bg 4" + std::to_string(k))) << k;
+            }
+        } else {
+            // Only black and white are xterm's own: the other colours keep
+            // their long form, the screen drawn again in full.
+            EXPECT_GT(long_forms, 100u);
+            for (int k = 1; k < 8; ++k) EXPECT_FALSE(has(after, "fg 3" + std::to_string(k))) << k;
+        }
+        EXPECT_GT(short_forms, 0u);
+    }
 }
 
 }  // namespace
