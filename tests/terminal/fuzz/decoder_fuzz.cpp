@@ -19,6 +19,8 @@ void check(const vyx::host::TermEvent& e) {
     if (e.kind == Kind::MOUSE && (e.row < 0 || e.col < 0 || e.button < -1 || e.button > 3))
         std::abort();
     if (e.kind == Kind::KEY && e.bios == 0) std::abort();
+    if (e.kind == Kind::REPLY && e.bios == ']' && (e.row < 0 || e.row > 999 || e.col < -1 || e.col > 0xFFFFFF))
+        std::abort();
 }
 
 }  // namespace
@@ -30,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.erase = (data[0] & 2) ? 0x08 : 0x7F;
     options.to_cp437 = (data[0] & 4) ? latin_to_cp437 : nullptr;
     vyx::host::KeyDecoder decoder(options);
+    // With the terminal's colours asked for, Esc ] may start an answer.
+    decoder.expect_colour_answers(data[0] & 8);
     std::vector<vyx::host::TermEvent> out;
 
     // Each read: a length byte (low 4 bits) and a pause byte, then the bytes.
