@@ -145,8 +145,9 @@ Host& choose_host(Config& config) {
         timespec now{};
         tm local{};
         if (clock_gettime(CLOCK_REALTIME, &now) != 0 || localtime_r(&now.tv_sec, &local) == nullptr) return;
-        config.start_time_of_day_ns =
-            static_cast<uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) * NS_PER_SECOND;
+        const int since_midnight = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+        config.start_time_of_day_ns = static_cast<uint64_t>(since_midnight) * NS_PER_SECOND;
+        config.start_date_s = static_cast<int64_t>(now.tv_sec) - since_midnight;
     };
     const char* choice = value(settings::HOST);
     const std::string_view chosen = settings::word(settings::HOST);

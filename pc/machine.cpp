@@ -120,6 +120,8 @@ void power_on(Host& host, const Config& config) {
     m.video_size = 0;
     m.video_dirty = false;
     m.video_generation = 1;
+    m.direct_video = false;
+    m.video_shadow.clear();
     m.handlers.clear();
     m.interrupts = true;
     m.active = false;
@@ -350,6 +352,7 @@ void poll(PollKind kind, bool changed) {
     // Counted first: input the host delivers in on_poll reaches the PC
     // during this poll.
     session_poll_started();
+    sync_direct_video(m);
     m.host->on_poll();
     poll_idle_rule(m, kind, changed);
     // Replayed input arrives where a host delivers it: at the end of the
@@ -369,6 +372,10 @@ void map_video(uint32_t linear_base, uint32_t size) {
     Machine& m = machine();
     m.video_base = linear_base;
     m.video_size = size;
+    // Room for the largest text memory from the start: a program's direct
+    // pointers (vyx/dos.h) stay valid across mode changes.
+    constexpr size_t LARGEST = 0x20000;
+    if (m.vram.capacity() < LARGEST) m.vram.reserve(LARGEST);
     if (m.vram.size() < size) m.vram.resize(size, 0);
     touch_video();
 }
@@ -379,6 +386,7 @@ const uint8_t* video_memory() { return machine().vram.data(); }
 
 uint64_t video_generation() {
     Machine& m = machine();
+    sync_direct_video(m);
     if (m.video_dirty) touch_video();
     return m.video_generation;
 }

@@ -30,6 +30,10 @@ struct Config {
     Adapter adapter = Adapter::VGA;
     int start_mode = -1;            // video mode set at power-on; -1: the adapter's usual (7 on MDA, 3 else)
     uint64_t start_time_of_day_ns = 8 * 3600 * NS_PER_SECOND;  // 08:00:00
+    // The calendar time (seconds since 1970-01-01 00:00 UTC) of the midnight
+    // that starts the PC's first day: its date. 1 January 1980, DOS's first
+    // date, unless the host sets it (the live hosts: today's).
+    int64_t start_date_s = 315532800;
     bool mouse = true;              // a mouse driver is installed
     int stdout_console = -1;        // standard output is the console (1) or file descriptor 1 (0); -1: as the host finds it
 };

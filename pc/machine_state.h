@@ -28,6 +28,12 @@ struct Machine {
     uint32_t video_size = 0;
     bool video_dirty = false;                // set by writes, folded into the generation
     uint64_t video_generation = 0;
+    // Once the program holds a plain pointer into video memory (vyx/dos.h's
+    // MK_FP), its stores through it reach no code of the PC: video memory is
+    // compared with this copy of it at each poll and whenever a host asks
+    // for the generation, and a difference counts as a write.
+    bool direct_video = false;
+    std::vector<uint8_t> video_shadow;
 
     std::vector<Handler> handlers;
     std::array<PortIn, 0x10000>& port_in = machine_port_in;
@@ -49,6 +55,21 @@ struct Machine {
 
 // The one machine. Powers on with the default host at first use.
 Machine& machine();
+
+// A plain pointer to the byte at `p`, for a program that reads and writes
+// the PC's memory as a DOS program does (vyx/dos.h): into conventional
+// memory, the ROM area, or video memory (which from then on is watched for
+// stores through it: sync_direct_video). Pointer arithmetic on it goes on
+// linearly, as with a huge pointer.
+uint8_t* direct_address(FarPtr p);
+// The far address of the byte a pointer of direct_address points at: the
+// vector table as 0000h, the BIOS data area as 0040h, the segment prefix as
+// its segment, video memory as the adapter's segment, anything else
+// paragraph-normalised (offset 0-15). False for a pointer elsewhere.
+bool far_address_of(const void* host, FarPtr& out);
+// Folds stores made through direct pointers into video memory into the
+// video generation (no-op until one is handed out).
+void sync_direct_video(Machine& m);
 
 // Frees every far_alloc block (power-on).
 void reset_far_heap();

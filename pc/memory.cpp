@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "pc/dos.h"
 #include "pc/machine_state.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -239,6 +240,77 @@ void move_words(FarPtr dst, FarPtr src, size_t count) {
         if (in_video(m, to)) ++m.stats.cells_written;
         pokew(to, peekw(from));
     }
+}
+
+}  // namespace vyx::pc
+
+// ---------------------------------------------------------------- plain pointers (vyx/dos.h)
+
+namespace vyx::pc {
+
+uint8_t* direct_address(FarPtr p) {
+    Machine& m = machine();
+    const uint32_t lin = p.linear();
+    if (lin - m.video_base < m.video_size) {
+        if (!m.direct_video) {
+            m.direct_video = true;
+            m.video_shadow.assign(m.vram.begin(), m.vram.begin() + m.video_size);
+        }
+        return &m.vram[lin - m.video_base];
+    }
+    // Conventional memory and the ROM area; the rest of A0000h-BFFFFh has
+    // no memory behind it, and what is stored there through the pointer is
+    // seen by nothing (peek reads FFh there, as the bus does).
+    return &m.ram[lin];
+}
+
+bool far_address_of(const void* host, FarPtr& out) {
+    Machine& m = machine();
+    const auto at = reinterpret_cast<uintptr_t>(host);
+    const auto ram = reinterpret_cast<uintptr_t>(m.ram.data());
+    const auto vram = reinterpret_cast<uintptr_t>(m.vram.data());
+    uint32_t lin;
+    if (at - ram < MEMORY_SIZE) {
+        lin = static_cast<uint32_t>(at - ram);
+    } else if (m.vram.data() != nullptr && at - vram < m.vram.capacity()) {
+        const uint32_t off = static_cast<uint32_t>(at - vram);
+        if (off > 0xFFFF) return false;
+        out = {static_cast<uint16_t>(m.video_base >> 4), static_cast<uint16_t>(off)};
+        return true;
+    } else {
+        return false;
+    }
+    struct Area {
+        uint32_t first, end;
+        uint16_t seg;
+    };
+    constexpr uint32_t PSP = uint32_t(PSP_SEGMENT) << 4;
+    constexpr Area areas[] = {
+        {0x000, 0x400, 0x0000},            // the interrupt vectors
+        {0x400, 0x500, bda::SEGMENT},      // the BIOS data area
+        {PSP, PSP + 0x100, PSP_SEGMENT},   // the program segment prefix
+    };
+    for (const Area& a : areas) {
+        if (lin >= a.first && lin < a.end) {
+            out = {a.seg, static_cast<uint16_t>(lin - (uint32_t(a.seg) << 4))};
+            return true;
+        }
+    }
+    out = {static_cast<uint16_t>(lin >> 4), static_cast<uint16_t>(lin & 0xF)};
+    return true;
+}
+
+void sync_direct_video(Machine& m) {
+    if (!m.direct_video) return;
+    const size_t n = std::min<size_t>(m.video_size, m.vram.size());
+    if (m.video_shadow.size() != n) {
+        m.video_shadow.assign(m.vram.begin(), m.vram.begin() + static_cast<long>(n));
+        changed(m);
+        return;
+    }
+    if (std::memcmp(m.video_shadow.data(), m.vram.data(), n) == 0) return;
+    std::memcpy(m.video_shadow.data(), m.vram.data(), n);
+    changed(m);
 }
 
 }  // namespace vyx::pc

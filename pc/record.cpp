@@ -162,6 +162,7 @@ bool stdin_is_redirected() { return peekb({PSP_SEGMENT, psp::JOB_FILE_TABLE}) !=
 // how the program idles; a capture must not change the run it captures.
 bool screen_changed() {
     Machine& m = machine();
+    sync_direct_video(m);
     return m.video_dirty || m.video_generation != session.frame_generation;
 }
 
