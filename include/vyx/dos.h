@@ -216,14 +216,23 @@ time_t VYX_DOS_RT(time)(time_t* t) VYX_LINK(dos_time);
  * name, globally and in namespaces vyx::crt and vyx::dos, so that
  * vyx::crt::rand() and vyx::dos::time(t) still mean what they say after the
  * macros. */
+/** vyx::crt::system, under the name the system macro calls. */
 inline int vyx_crt_system(const char* command) { return ::vyx::crt::system(command); }
+/** vyx::crt::puts, under the name the puts macro calls. */
 inline int vyx_crt_puts(const char* s) { return ::vyx::crt::puts(s); }
+/** vyx::crt::putchar, under the name the putchar macro calls. */
 inline int vyx_crt_putchar(int c) { return ::vyx::crt::putchar(c); }
+/** vyx::crt::getchar, under the name the getchar macro calls. */
 inline int vyx_crt_getchar() { return ::vyx::crt::getchar(); }
+/** vyx::crt::exit, under the name the exit macro calls. */
 [[noreturn]] inline void vyx_crt_exit(int status) { ::vyx::crt::exit(status); }
+/** vyx::crt::atexit, under the name the atexit macro calls. */
 inline int vyx_crt_atexit(void (*fn)()) { return ::vyx::crt::atexit(fn); }
+/** vyx::crt::rand, under the name the rand macro calls. */
 inline int vyx_crt_rand() { return ::vyx::crt::rand(); }
+/** vyx::crt::srand, under the name the srand macro calls. */
 inline void vyx_crt_srand(unsigned seed) { ::vyx::crt::srand(seed); }
+/** vyx::dos::time, under the name the time macro calls. */
 inline time_t vyx_dos_time(time_t* t) { return ::vyx::dos::time(t); }
 namespace vyx {
 namespace crt {

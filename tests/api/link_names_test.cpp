@@ -1,6 +1,6 @@
 // Every public operation and variable is linked under vyx_ and its own name:
 // the name in each VYX_LINK(...) is the name its declaration declares
-// (VYX_CRT(name) declares crt_name), so that a copied line cannot link one
+// (VYX_CRT(name) declares crt_name, VYX_DOS(name) dos_name), so that a copied line cannot link one
 // operation under another's name.
 #include <gtest/gtest.h>
 
@@ -27,9 +27,10 @@ std::vector<Declaration> declarations(const std::filesystem::path& header) {
     text = std::regex_replace(text, std::regex(R"(/\*[\s\S]*?\*/)"), " ");
     text = std::regex_replace(text, std::regex(R"(//[^\n]*)"), " ");
     text = std::regex_replace(text, std::regex(R"((^|\n)[ \t]*#[^\n]*)"), "\n");
-    // The declared name: a VYX_NAME or VYX_CRT wrapper followed by its
-    // parameters, by the parameters of a function pointer, or by the link.
-    const std::regex declared(R"(VYX_(NAME|CRT)\((\w+)\)\s*(\(|\)\s*\(|VYX_LINK|\[))");
+    // The declared name: a VYX_NAME, VYX_CRT or VYX_DOS(_RT) wrapper followed
+    // by its parameters, by the parameters of a function pointer, or by the
+    // link.
+    const std::regex declared(R"(VYX_(NAME|CRT|DOS_RT|DOS)\((\w+)\)\s*(\(|\)\s*\(|VYX_LINK|\[))");
     const std::regex linked(R"(VYX_LINK\((\w+)\))");
     std::vector<Declaration> out;
     size_t start = 0;
@@ -40,7 +41,7 @@ std::vector<Declaration> declarations(const std::filesystem::path& header) {
         Declaration d{header.filename().string(), statement, "", link[1]};
         std::smatch name;
         if (std::regex_search(statement, name, declared))
-            d.declared = (name[1] == "CRT" ? "crt_" : "") + name[2].str();
+            d.declared = (name[1] == "CRT" ? "crt_" : name[1] == "NAME" ? "" : "dos_") + name[2].str();
         out.push_back(d);
     }
     return out;

@@ -272,6 +272,56 @@ check_needed() {
 # check_examples PREFIX KIND: the examples installed as documentation build
 # with their own Makefile (pkg-config) and CMake file, warning-free, and the
 # C ones run: the menu program from its keys, the captured command on a file.
+# check_dos_program PROGRAM: the DOS program, built with only its includes
+# changed, run headless through a key file that takes pictures as text:
+# what it read from the BIOS and the data area in its window, "dir" caught
+# inside the directory window's frame, the star its kbhit loop moved by
+# writing straight into video memory, and its report on standard output.
+check_dos_program() {
+  local program=$1 shots="$work/dos-shots" row
+  rm -rf "$shots" && mkdir -p "$shots"
+  printf 'key D\nshot dir\nkey x\nkey A\nwait 2s\nshot star\nkey x\nkey Q\n' >"$work/dos.keys"
+  if ! (cd "$work" && ulimit -v 4000000 && VYX_HOST=headless VYX_SNAPSHOT="$shots" VYX_SNAPSHOT_FORMATS=txt \
+          VYX_SNAPSHOT_SCRIPT="$work/dos.keys" "$program" </dev/null >"$work/out" 2>&1); then
+    cat "$work/out" >&2
+    fail "the DOS program"
+    return
+  fi
+  grep -q '^dos_program: mode 3, 80 columns, 25 rows, page 0; dir 0; [1-9][0-9]* frames$' "$work/out" ||
+    fail "the DOS program's report: $(cat "$work/out")"
+  grep -q '║ int 10h: mode 3, 80 columns, page 0 ' "$shots/dir.txt" &&
+    grep -q '║ data area: mode 3, 80 columns, 25 rows ' "$shots/dir.txt" &&
+    grep -q '║ mode byte at 0040:0049 ' "$shots/dir.txt" || fail "the DOS program's BIOS window: $(cat "$shots/dir.txt")"
+  # The listing of its folder, each line inside the window's left frame.
+  for row in 'dos\.keys' '<DIR>' 'file\(s\)' 'bytes free'; do
+    grep -qE "^  ║.*$row.*║$" "$shots/dir.txt" || fail "the DOS program's dir window lacks $row: $(cat "$shots/dir.txt")"
+  done
+  sed -n 12p "$shots/star.txt" | grep -qE '^         ║ *\* *║$' || fail "the DOS program's star: $(cat "$shots/star.txt")"
+  echo "  installed example dos_program (C, vyx/dos.h): $(tail -n 1 "$work/out")"
+}
+
+# check_dos_prefixed: in the prefixed-only mode vyx/dos.h gives no DOS name
+# (in C or C++) and defines none of its macros.
+check_dos_prefixed() {
+  local -a cflags
+  local lang left
+  eval "cflags=($(pkg-config --cflags vyx))"
+  local dos_names='int86|int86x|intdos|intdosx|segread|REGS|SREGS|WORDREGS|BYTEREGS|inp|outp|inpw|outpw|inportb|outportb|inport|outport|disable|enable|peek|peekb|poke|pokeb|getvect|setvect|kbhit|getch|delay|farmalloc|farfree'
+  local dos_macros='MK_FP|FP_SEG|FP_OFF|far|near|huge|_far|_near|_huge|_disable|_enable|system|puts|putchar|getchar|time|exit|atexit|rand|srand'
+  for lang in c c++; do
+    printf '#define VYX_PREFIXED 1\n#include <vyx/dos.h>\n' >"$work/dos-prefixed.h"
+    left=$(cc -E -P -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) "${cflags[@]}" "$work/dos-prefixed.h" |
+           sed 's/"[^"]*"//g' | grep -oE '\b[A-Za-z_][A-Za-z_0-9]*\b' | sort -u | grep -xE "$dos_names" |
+           grep -v '^time$' | tr '\n' ' ')
+    # (In C++ vyx::dos's names are inside the namespace; only C must not have them.)
+    [ "$lang" = c ] && [ -n "$left" ] && fail "vyx/dos.h in the prefixed-only mode of C declares: $left"
+    left=$(cc -E -dM -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) "${cflags[@]}" "$work/dos-prefixed.h" |
+           awk '$1 == "#define" {print $2}' | sed 's/(.*//' | grep -xE "$dos_macros" | tr '\n' ' ')
+    [ -z "$left" ] || fail "vyx/dos.h in the prefixed-only mode of $lang defines the macros: $left"
+  done
+  echo "  vyx/dos.h, prefixed-only: no DOS name in C, no DOS macro in C or C++"
+}
+
 check_examples() {
   local prefix=$1 kind=$2 copy="$work/examples-$2"
   cp -r "$prefix/share/doc/vyx/examples" "$copy"
@@ -281,6 +331,8 @@ check_examples() {
     echo "one line of text" >"$work/sample.txt"
     run_with_keys "installed example captured_command (C)" 'x' "$copy/captured_command" "type sample.txt"
     grep -q 'ended with status 0' "$work/out" || fail "captured_command: $(cat "$work/out")"
+    check_dos_program "$copy/dos_program"
+    check_dos_prefixed
   else
     cat "$work/out" >&2
     fail "the installed examples do not build with their Makefile"
