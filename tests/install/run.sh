@@ -278,11 +278,13 @@ check_needed() {
 # inside the directory window's frame, the star its kbhit loop moved by
 # writing straight into video memory, and its report on standard output.
 check_dos_program() {
-  local program=$1 shots="$work/dos-shots" row
-  rm -rf "$shots" && mkdir -p "$shots"
-  printf 'key D\nshot dir\nkey x\nkey A\nwait 2s\nshot star\nkey x\nkey Q\n' >"$work/dos.keys"
-  if ! (cd "$work" && ulimit -v 4000000 && VYX_HOST=headless VYX_SNAPSHOT="$shots" VYX_SNAPSHOT_FORMATS=txt \
-          VYX_SNAPSHOT_SCRIPT="$work/dos.keys" "$program" </dev/null >"$work/out" 2>&1); then
+  local program=$1 shots="$work/dos-shots" folder="$work/dos-folder" row
+  rm -rf "$shots" "$folder" && mkdir -p "$shots" "$folder/sub"
+  # It lists the folder it runs in: the key file, a note and a sub-folder.
+  printf 'key D\nshot dir\nkey x\nkey A\nwait 2s\nshot star\nkey x\nkey Q\n' >"$folder/dos.keys"
+  echo "a note" >"$folder/note.txt"
+  if ! (cd "$folder" && ulimit -v 4000000 && VYX_HOST=headless VYX_SNAPSHOT="$shots" VYX_SNAPSHOT_FORMATS=txt \
+          VYX_SNAPSHOT_SCRIPT="$folder/dos.keys" "$program" </dev/null >"$work/out" 2>&1); then
     cat "$work/out" >&2
     fail "the DOS program"
     return
@@ -293,7 +295,7 @@ check_dos_program() {
     grep -q '║ data area: mode 3, 80 columns, 25 rows ' "$shots/dir.txt" &&
     grep -q '║ mode byte at 0040:0049 ' "$shots/dir.txt" || fail "the DOS program's BIOS window: $(cat "$shots/dir.txt")"
   # The listing of its folder, each line inside the window's left frame.
-  for row in 'dos\.keys' '<DIR>' 'file\(s\)' 'bytes free'; do
+  for row in ' Directory of ' 'dos\.keys +[0-9]+ ' 'note +txt +7 ' 'sub +<DIR> ' ' 2 file\(s\) ' ' bytes free'; do
     grep -qE "^  ║.*$row.*║$" "$shots/dir.txt" || fail "the DOS program's dir window lacks $row: $(cat "$shots/dir.txt")"
   done
   sed -n 12p "$shots/star.txt" | grep -qE '^         ║ *\* *║$' || fail "the DOS program's star: $(cat "$shots/star.txt")"
@@ -308,15 +310,14 @@ check_dos_prefixed() {
   eval "cflags=($(pkg-config --cflags vyx))"
   local dos_names='int86|int86x|intdos|intdosx|segread|REGS|SREGS|WORDREGS|BYTEREGS|inp|outp|inpw|outpw|inportb|outportb|inport|outport|disable|enable|peek|peekb|poke|pokeb|getvect|setvect|kbhit|getch|delay|farmalloc|farfree'
   local dos_macros='MK_FP|FP_SEG|FP_OFF|far|near|huge|_far|_near|_huge|_disable|_enable|system|puts|putchar|getchar|time|exit|atexit|rand|srand'
+  printf '#define VYX_PREFIXED 1\n#include <vyx/dos.h>\n' >"$work/dos-prefixed.h"
+  # C: no DOS name is declared (C++ has them inside namespace vyx::dos).
+  left=$(cc -E -P -x c "${cflags[@]}" "$work/dos-prefixed.h" | sed 's/"[^"]*"//g' |
+         grep -oE '\b[A-Za-z_][A-Za-z_0-9]*\b' | sort -u | { grep -xE "$dos_names" || true; } | tr '\n' ' ')
+  [ -z "$left" ] || fail "vyx/dos.h in the prefixed-only mode of C declares: $left"
   for lang in c c++; do
-    printf '#define VYX_PREFIXED 1\n#include <vyx/dos.h>\n' >"$work/dos-prefixed.h"
-    left=$(cc -E -P -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) "${cflags[@]}" "$work/dos-prefixed.h" |
-           sed 's/"[^"]*"//g' | grep -oE '\b[A-Za-z_][A-Za-z_0-9]*\b' | sort -u | grep -xE "$dos_names" |
-           grep -v '^time$' | tr '\n' ' ')
-    # (In C++ vyx::dos's names are inside the namespace; only C must not have them.)
-    [ "$lang" = c ] && [ -n "$left" ] && fail "vyx/dos.h in the prefixed-only mode of C declares: $left"
     left=$(cc -E -dM -x "$lang" $([ "$lang" = c++ ] && echo -std=c++20) "${cflags[@]}" "$work/dos-prefixed.h" |
-           awk '$1 == "#define" {print $2}' | sed 's/(.*//' | grep -xE "$dos_macros" | tr '\n' ' ')
+           awk '$1 == "#define" {print $2}' | sed 's/(.*//' | { grep -xE "$dos_macros" || true; } | tr '\n' ' ')
     [ -z "$left" ] || fail "vyx/dos.h in the prefixed-only mode of $lang defines the macros: $left"
   done
   echo "  vyx/dos.h, prefixed-only: no DOS name in C, no DOS macro in C or C++"
