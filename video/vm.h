@@ -25,6 +25,18 @@ struct VmRun {
 // restored counts its cells twice).
 void vm_exchange_runs(const VmRun* runs, size_t count);
 
+// Copies 17 to 32 cells (a window's usual row) between two buffers that do
+// not overlap: four moves that overlap in the middle, no loop.
+inline void copy_17_to_32_cells(void* to, const void* from, size_t n) {
+    auto* d = static_cast<unsigned char*>(to);
+    const auto* s = static_cast<const unsigned char*>(from);
+    const size_t bytes = n * 2;
+    __builtin_memcpy(d, s, 16);
+    __builtin_memcpy(d + 16, s + 16, 16);
+    __builtin_memcpy(d + bytes - 32, s + bytes - 32, 16);
+    __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
+}
+
 // Copies `n` cells between two buffers that do not overlap (video memory or
 // the windows' own): the short rows of windows as a few wide moves rather
 // than a call to the library's general copy.
@@ -37,12 +49,7 @@ inline void copy_cells(void* to, const void* from, size_t n) {
         // steps the processor has.
         std::memcpy(d, s, bytes);
     } else if (bytes > 32) {
-        // 17 to 32 cells (a window's usual row): four moves that overlap
-        // in the middle, no loop.
-        __builtin_memcpy(d, s, 16);
-        __builtin_memcpy(d + 16, s + 16, 16);
-        __builtin_memcpy(d + bytes - 32, s + bytes - 32, 16);
-        __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
+        copy_17_to_32_cells(d, s, n);
     } else if (bytes >= 16) {
         __builtin_memcpy(d, s, 16);
         __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);

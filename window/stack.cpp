@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "pc/memory.h"
 #include "video/video.h"
 #include "video/vm.h"
 #include "window/alloc.h"
@@ -343,8 +344,88 @@ int w_show(Window* w) {
     return 1;
 }
 
+namespace {
+
+// w_move_to where no retrace paces the copies and both places lie wholly in
+// video memory: the copies vm_exchange_runs would make of the same blocks,
+// in the same order, straight between video memory and the buffers, with
+// the cells reported once at the end as it reports them. False, with
+// nothing done, where that does not hold.
+bool move_direct(Window* w, int top, int left) {
+    if (video.snow == 1) return false;
+    const int rows = rows_of(w), width = width_of(w);
+    const auto n = static_cast<size_t>(width);
+    const auto step = static_cast<uint16_t>(video.row_bytes);
+    const pc::FarPtr old_corner = cell_address(w->top, w->left, w->page);
+    // Cell addresses are linear in the row and column (16-bit offsets).
+    const pc::FarPtr new_corner =
+        old_corner + static_cast<uint16_t>((top - w->top) * video.row_bytes + (left - w->left) * 2);
+    const pc::VideoAccess vram = pc::video_access();
+    uint8_t* const old_at = vram.rows(old_corner, static_cast<size_t>(rows), n, step);
+    uint8_t* const new_at = vram.rows(new_corner, static_cast<size_t>(rows), n, step);
+    if (old_at == nullptr || new_at == nullptr) return false;
+
+    cell* const self = w->saved_self;
+    cell* const under = w->saved_under;
+    const Division& d = divide(w);
+    for (const Piece& p : covered_of(d)) {
+        const auto k = static_cast<size_t>(p.right - p.left + 1);
+        size_t at = static_cast<size_t>(p.top - w->top) * n + (p.left - w->left);
+        const int theirs_width = width_of(p.by);
+        cell* theirs = under_of(p.by, p.top, p.left);  // w's own cells, until now
+        for (int row = p.top; row <= p.bottom; ++row, at += n, theirs += theirs_width) {
+            copy_cells(self + at, theirs, k);
+            copy_cells(theirs, under + at, k);
+        }
+    }
+    size_t cells = 0;
+    bool changed = false;
+    // Each row saved, then drawn over; once a row has changed a cell the
+    // rest need not be compared.
+    const auto rows_of_block = [&](uint8_t* screen, cell* save, const cell* draw, size_t k,
+                                   int count, auto copy) {
+        int r = 0;
+        for (; r < count && !changed; ++r, screen += step, save += n, draw += n) {
+            copy(save, screen, k);
+            changed = std::memcmp(screen, draw, k * sizeof(cell)) != 0;
+            if (changed) copy(screen, draw, k);
+        }
+        for (; r < count; ++r, screen += step, save += n, draw += n) {
+            copy(save, screen, k);
+            copy(screen, draw, k);
+        }
+    };
+    const auto exchange = [&](uint8_t* screen, cell* save, const cell* draw, size_t k, int count) {
+        cells += k * static_cast<size_t>(count);
+        // The usual width of a window's row chosen once for the block.
+        if (k >= 17 && k <= 32)
+            rows_of_block(screen, save, draw, k, count, detail::copy_17_to_32_cells);
+        else
+            rows_of_block(screen, save, draw, k, count, copy_cells);
+    };
+    for (const Piece& p : open_of(d)) {
+        const int r0 = p.top - w->top, c0 = p.left - w->left;
+        const size_t at = static_cast<size_t>(r0) * n + static_cast<size_t>(c0);
+        exchange(old_at + static_cast<size_t>(r0) * step + static_cast<size_t>(c0) * 2, self + at,
+                 under + at, static_cast<size_t>(p.right - p.left + 1), p.bottom - p.top + 1);
+    }
+    w->bottom = static_cast<int16_t>(top + (w->bottom - w->top));
+    w->right = static_cast<int16_t>(left + (w->right - w->left));
+    w->top = static_cast<int16_t>(top);
+    w->left = static_cast<int16_t>(left);
+    exchange(new_at, under, self, n, rows);
+    pc::video_moved(cells, cells, changed);
+    return true;
+}
+
+}  // namespace
+
 int w_move_to(Window* w, int top, int left) {
     if (!give_saved_self(w)) return 0;
+    if (move_direct(w, top, left)) {
+        w_to_top(w);
+        return 1;
+    }
     // One transfer: the old place given back (reading saved_under as it
     // was), then the new place saved into saved_under and drawn.
     Runs runs;
