@@ -28,10 +28,13 @@ inline int64_t text_memory_bytes(int adapter) {
 // Whether the cell at (row, col) of `page` lies in the adapter's text
 // memory, by the cell address formula taken without its 16-bit wrap. Uses
 // the row length of the last video_query.
-inline bool in_text_memory(int row, int col, int page) {
-    const int64_t at = int64_t{page} * get_page_size() + (int64_t{row} - 1) * video.row_bytes +
+inline bool in_text_memory(int row, int col, int page, unsigned page_size) {
+    const int64_t at = int64_t{page} * page_size + (int64_t{row} - 1) * video.row_bytes +
                        (int64_t{col} - 1) * 2;
     return at >= 0 && at + 2 <= text_memory_bytes(video.adapter);
+}
+inline bool in_text_memory(int row, int col, int page) {
+    return in_text_memory(row, col, page, get_page_size());
 }
 
 // The attribute byte of a colour pair, and a cell of a character in it.

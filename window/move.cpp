@@ -40,12 +40,14 @@ int wmove(Window* w, int top, int left) {
     if (w->bottom - w->top + 1 > rows || w->right - w->left + 1 > cols) return 0;
     const int h = w->bottom - w->top, wd = w->right - w->left;
     clamp_corner(h, wd, top, left, cols, rows);
-    if (!detail::in_text_memory(top + h, left + wd, w->page)) return 0;
+    // The page size read once for the whole move.
+    const unsigned page_size = get_page_size();
+    if (!detail::in_text_memory(top + h, left + wd, w->page, page_size)) return 0;
     if (w->hidden == 1) {
         w_clamp(w, top, left, cols, rows);  // already in place: only the edges change
         return 1;
     }
-    return w_move_to(w, top, left);
+    return w_move_to(w, top, left, page_size);
 }
 
 // A window with nothing inside its frame has nothing to scroll there: asked

@@ -351,12 +351,17 @@ namespace {
 // in the same order, straight between video memory and the buffers, with
 // the cells reported once at the end as it reports them. False, with
 // nothing done, where that does not hold.
-bool move_direct(Window* w, int top, int left) {
+bool move_direct(Window* w, int top, int left, unsigned page_size) {
     if (video.snow == 1) return false;
     const int rows = rows_of(w), width = width_of(w);
     const auto n = static_cast<size_t>(width);
     const auto step = static_cast<uint16_t>(video.row_bytes);
-    const pc::FarPtr old_corner = cell_address(w->top, w->left, w->page);
+    // cell_address of w's corner, with the page size already read.
+    const pc::FarPtr old_corner{
+        video.segment,
+        static_cast<uint16_t>(static_cast<unsigned>(w->page) * page_size +
+                              (static_cast<unsigned>(w->top) - 1u) * static_cast<unsigned>(step) +
+                              (static_cast<unsigned>(w->left) - 1u) * 2u)};
     // Cell addresses are linear in the row and column (16-bit offsets).
     const pc::FarPtr new_corner =
         old_corner + static_cast<uint16_t>((top - w->top) * video.row_bytes + (left - w->left) * 2);
@@ -420,9 +425,11 @@ bool move_direct(Window* w, int top, int left) {
 
 }  // namespace
 
-int w_move_to(Window* w, int top, int left) {
+int w_move_to(Window* w, int top, int left) { return w_move_to(w, top, left, get_page_size()); }
+
+int w_move_to(Window* w, int top, int left, unsigned page_size) {
     if (!give_saved_self(w)) return 0;
-    if (move_direct(w, top, left)) {
+    if (move_direct(w, top, left, page_size)) {
         w_to_top(w);
         return 1;
     }

@@ -25,6 +25,8 @@ int w_show(Window* w);
 // that keeps it whole on the screen) and makes it the top window; 0 with
 // nothing changed when its saved_self cannot be had.
 int w_move_to(Window* w, int top, int left);
+// The same with the page size as the BIOS data area gives it now.
+int w_move_to(Window* w, int top, int left, unsigned page_size);
 // Makes w the top window; the windows that were above it go one deeper.
 void w_to_top(Window* w);
 
