@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -122,14 +124,20 @@ TEST_F(HostsAgree, TheLiveClockIsTheHostsTimeOfDayTheHeadlessOneStartsAtEight) {
     tm local{};
     localtime_r(&now, &local);
     const long expected = local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;
-    long got = std::atol(t.file("clock.log").c_str());
+    long got = 0;
+    long long calendar = 0;
+    std::istringstream(t.file("clock.log")) >> got >> calendar;
     long diff = (expected - got + 86400) % 86400;
     EXPECT_LE(diff, 5) << "the PC says " << got << " s after midnight, the host " << expected;
+    // A ported DOS program's time() (vyx/dos.h): today's date and time, so a
+    // live run seeded with it differs from the last.
+    EXPECT_LE(std::llabs(static_cast<long long>(now) - calendar), 5)
+        << "time() is " << calendar << ", the host's " << now;
     t.send_keys("x");
 
     const std::string headless = shell_output("cd " + t.dir() + " && VYX_HOST=headless " + PROBE +
                                               " timeofday headless.log </dev/null >/dev/null 2>&1; cat headless.log");
-    EXPECT_EQ(trimmed(headless), "28800");
+    EXPECT_EQ(trimmed(headless), "28800 315561600") << "08:00:00 on 1 January 1980";
 }
 
 }  // namespace

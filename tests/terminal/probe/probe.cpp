@@ -70,6 +70,9 @@
 #include "tests/terminal/pattern.h"
 #include "video/delay.h"
 #include "vyx.h"
+// Only vyx::dos's names, none of the DOS macros.
+#define VYX_PREFIXED 1
+#include "vyx/dos.h"
 
 extern "C" void probe_c_output(int part);
 
@@ -421,10 +424,12 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (mode == "timeofday") {
-        // The PC's time of day, in seconds since midnight; then a key, or
-        // the end of redirected input, ends it.
-        char text[32];
-        std::snprintf(text, sizeof text, "%ld", crt::time_of_day());
+        // The PC's time of day, in seconds since midnight, and its calendar
+        // time as a ported DOS program's time() has it; then a key, or the
+        // end of redirected input, ends it.
+        char text[64];
+        std::snprintf(text, sizeof text, "%ld %lld", crt::time_of_day(),
+                      static_cast<long long>(dos::time(nullptr)));
         log_line(text);
         getkey();
         return 0;
