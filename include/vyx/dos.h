@@ -42,10 +42,10 @@
  *     then 7FFFh, the range of the runtime's rand.
  *
  * The C library's names become function-like macros: `system(...)`,
- * `time(...)` and the rest, and only where they are called (a member or
- * variable of that name is left alone; `(system)(command)` still reaches
- * the C library's own). This header includes <stdio.h>, <stdlib.h> and
- * <time.h> (and `<cstdio>`, `<cstdlib>` and `<ctime>` in C++) before it defines
+ * `time(...)` and the rest, only where the name is followed by `(` (a
+ * variable or field of that name is left alone, a method called so is not;
+ * `(system)(command)` still reaches the C library's own). This header
+ * includes `<stdio.h>`, `<stdlib.h>` and `<time.h>` (and `<cstdio>`, `<cstdlib>` and `<ctime>` in C++) before it defines
  * them, so those headers may come before or after it in any order; in C++
  * it includes `<algorithm>` as well, whose random_shuffle calls std::rand.
  *
