@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "pc/crt.h"
+#include "pc/devices.h"
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "pc/machine_state.h"
@@ -71,9 +72,6 @@ pc::FarPtr far_address(const volatile void* p, const char* macro) {
     pc::program_exit(1);
 }
 
-// The scan code of an extended key, for getch's next call.
-int pending_scan = -1;
-
 }  // namespace
 
 int int86(int intno, REGS* in, REGS* out) { return call(intno, in, out, nullptr); }
@@ -136,8 +134,10 @@ void pokeb(unsigned seg, unsigned off, unsigned char value) { pc::pokeb(far(seg,
 FarPtr getvect(int n) { return pc::get_vector(static_cast<uint8_t>(n)); }
 void setvect(int n, FarPtr handler) { pc::set_vector(static_cast<uint8_t>(n), handler); }
 
+// Redirected standard input is read first, as the library's keyhit and
+// getkey read it (DOS's console input is standard input); then the keyboard.
 int kbhit() {
-    if (pending_scan >= 0) return 1;
+    if (pc::machine().getch_pending >= 0 || pc::stdin_bytes_ahead()) return 1;
     pc::Regs r;
     r.set_ah(0x01);
     pc::int86(KEYBOARD_INT, r);
@@ -145,17 +145,22 @@ int kbhit() {
 }
 
 int getch() {
-    if (pending_scan >= 0) {
-        const int scan = pending_scan;
-        pending_scan = -1;
+    int& pending = pc::machine().getch_pending;
+    if (pending >= 0) {
+        const int scan = pending;
+        pending = -1;
         return scan;
+    }
+    if (pc::stdin_bytes_ahead()) {
+        const int c = pc::stdin_getc();
+        if (c >= 0) return c;
     }
     pc::Regs r;
     r.set_ah(0x00);
     pc::int86(KEYBOARD_INT, r);
     // 00h, or E0h with a scan code of the enhanced keyboard's grey keys.
     if (r.al() == 0x00 || (r.al() == 0xE0 && r.ah() != 0)) {
-        pending_scan = r.ah();
+        pending = r.ah();
         return 0;
     }
     return r.al();

@@ -131,6 +131,7 @@ void power_on(Host& host, const Config& config) {
     m.quiet_since_ns = 0;
     m.next_event.fill(nullptr);
     m.tick_read_hook = nullptr;
+    m.getch_pending = -1;
     m.exit_routines.clear();
     reset_far_heap();
     m.host = &host;

@@ -49,6 +49,9 @@ struct Machine {
     std::array<NextEvent, 5> next_event{};
 
     void (*tick_read_hook)() = nullptr;
+    // The scan code of an extended key whose 0 getch (vyx/dos.h) has given,
+    // for its next call; -1 when there is none.
+    int getch_pending = -1;
     std::vector<void (*)()> exit_routines;
     Stats& stats = machine_stats;
 };

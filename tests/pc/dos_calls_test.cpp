@@ -263,6 +263,29 @@ TEST(DosCalls, KbhitAndGetchReadTheKeyboardBios) {
     EXPECT_EQ(dos::kbhit(), 0);
     EXPECT_EQ(pc::keys_waiting(), 0u);
 
+    // An extended key left half read is not carried into the next session.
+    pc::key_press(0x4B00);
+    EXPECT_EQ(dos::getch(), 0);
+    {
+        Session next;
+        EXPECT_EQ(dos::kbhit(), 0);
+    }
+}
+
+TEST(DosCalls, KbhitAndGetchReadRedirectedInputFirstAsTheLibraryDoes) {
+    Session pc;
+    pc::key_press(0x1E61);  // a, typed meanwhile
+    pc::stdin_redirect(std::string("x\0H", 3));
+    const int want[] = {'x', 0, 'H', 'a'};
+    for (int w : want) {
+        EXPECT_EQ(dos::kbhit(), 1);
+        EXPECT_EQ(dos::getch(), w);
+    }
+    EXPECT_EQ(dos::kbhit(), 0) << "the file is at its end and no key is typed";
+}
+
+TEST(DosCalls, GetchWaitsForAKey) {
+    Session pc;
     // getch waits for the key as the keyboard BIOS does.
     pc->key_at(pc::now_ns() + 2 * pc::NS_PER_SECOND, 0x1C0D);
     const uint64_t start = pc::now_ns();
