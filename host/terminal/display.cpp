@@ -209,16 +209,18 @@ void Display::build_glyphs() {
     }
 }
 
-Display::Style Display::make_style(const Look& look) const {
+Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
     Style style;
     style.blank = look.blank;
-    std::vector<std::string> parts;
-    if (look.bold) parts.push_back(caps_.bold);
-    if (look.underline) parts.push_back(caps_.smul);
-    if (look.blink) parts.push_back(caps_.blink);
-    if (look.reverse) parts.push_back(caps_.rev);
+    // At most four attributes and two colours; short strings, kept inline.
+    std::array<std::string, 6> parts;
+    size_t count = 0;
+    if (look.bold) parts[count++] = caps_.bold;
+    if (look.underline) parts[count++] = caps_.smul;
+    if (look.blink) parts[count++] = caps_.blink;
+    if (look.reverse) parts[count++] = caps_.rev;
     style.flags = look.bold | look.underline << 1 | look.blink << 2 | look.reverse << 3;
-    const size_t attribute_parts = parts.size();
+    const size_t attribute_parts = count;
     auto colour = [&](bool fore, int n, Rgb rgb) {
         if (look.rgb && n < 0) {
             std::string s = fore ? "\033[38;2;" : "\033[48;2;";
@@ -227,39 +229,42 @@ Display::Style Display::make_style(const Look& look) const {
             append_number(s, rgb.g);
             s += ';';
             append_number(s, rgb.b);
-            parts.push_back(s + 'm');
+            s += 'm';
+            parts[count++] = std::move(s);
             (fore ? style.fg_key : style.bg_key) = 1 << 24 | rgb.r << 16 | rgb.g << 8 | rgb.b;
         } else if (n >= 0 && n >= caps_.colours) {
             // 256 colours asked for where terminfo knows fewer.
             std::string s = fore ? "\033[38;5;" : "\033[48;5;";
             append_number(s, n);
-            parts.push_back(s + 'm');
+            s += 'm';
+            parts[count++] = std::move(s);
             (fore ? style.fg_key : style.bg_key) = n;
         } else if (n >= 0) {
-            // The template is expanded once per colour number and setting:
-            // the table's 256 styles share a few dozen colours.
-            std::string& code = colour_codes_[fore ? 0 : 1][static_cast<size_t>(n & 0xFF)];
-            if (code.empty() || n > 0xFF)
-                code = with_parameter(fore ? caps_.setaf_template : caps_.setab_template, n);
-            parts.push_back(code);
+            const std::string& capability = fore ? caps_.setaf_template : caps_.setab_template;
+            if (n > 0xFF) {
+                parts[count++] = with_parameter(capability, n);
+            } else {
+                int16_t& at = codes.at[fore ? 0 : 1][static_cast<size_t>(n)];
+                if (at < 0) {
+                    at = static_cast<int16_t>(codes.codes.size());
+                    codes.codes.push_back(with_parameter(capability, n));
+                }
+                parts[count++] = codes.codes[static_cast<size_t>(at)];
+            }
             (fore ? style.fg_key : style.bg_key) = n;
         } else {
-            parts.emplace_back();
+            ++count;
         }
     };
     colour(true, look.fg, look.fg_rgb);
     colour(false, look.bg, look.bg_rgb);
 
     // One "CSI 0;...m" where every part is a plain SGR sequence and the reset
-    // is one too (apart from the character set choice it may carry, which
-    // the frame keeps track of itself).
-    std::string reset = caps_.sgr0;
-    for (const std::string& set : {caps_.rmacs, std::string("\033(B")})
-        if (!set.empty())
-            if (size_t at = reset.find(set); at != std::string::npos) reset.erase(at, set.size());
-    style.plain = reset == "\033[m" || reset == "\033[0m";
+    // is one too.
+    style.plain = plain_reset_;
     std::string merged = "\033[0", params;
-    for (size_t i = 0; i < parts.size() && style.plain; ++i) {
+    merged.reserve(64);
+    for (size_t i = 0; i < count && style.plain; ++i) {
         if (parts[i].empty()) continue;
         if (!sgr_parameters(parts[i], params)) {
             style.plain = false;
@@ -278,10 +283,11 @@ Display::Style Display::make_style(const Look& look) const {
         }
     }
     if (style.plain) {
-        style.bytes = merged + 'm';
+        merged += 'm';
+        style.bytes = std::move(merged);
     } else {
         style.bytes = caps_.sgr0;
-        for (const std::string& p : parts) style.bytes += p;
+        for (size_t i = 0; i < count; ++i) style.bytes += parts[i];
     }
     return style;
 }
@@ -321,11 +327,18 @@ char* Display::put_style(char* o, int from, int attr) {
 }
 
 void Display::build_styles(const LookSetting& setting) {
-    for (auto& codes : colour_codes_)
-        for (std::string& code : codes) code.clear();
+    // Whether the reset is plain SGR, apart from the character set choice it
+    // may carry (which the frame keeps track of itself).
+    std::string reset = caps_.sgr0;
+    for (const std::string& set : {caps_.rmacs, std::string("\033(B")})
+        if (!set.empty())
+            if (size_t at = reset.find(set); at != std::string::npos) reset.erase(at, set.size());
+    plain_reset_ = reset == "\033[m" || reset == "\033[0m";
+    ColourCodes codes;
+    codes.codes.reserve(64);
     for (int a = 0; a < 256; ++a) {
         styles_[static_cast<size_t>(a)] =
-            make_style(look_of(static_cast<uint8_t>(a), setting, terminal_palette_));
+            make_style(look_of(static_cast<uint8_t>(a), setting, terminal_palette_), codes);
     }
     // A change of colours writes (and overwrites) at most CSI, two whole
     // parameters, ';' and 'm'.

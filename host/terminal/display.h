@@ -145,7 +145,18 @@ class Display {
     void build_styles(const LookSetting& setting);
     // style_change_ from styles_.
     void fill_style_changes();
-    Style make_style(const Look& look) const;
+    // The colour codes of the terminal's setaf and setab, each expanded once
+    // while a table of styles is built (the table's 256 styles share a few
+    // dozen colours): per colour number, foreground and background, an
+    // index into `codes` (-1: not yet).
+    struct ColourCodes {
+        std::array<std::array<int16_t, 256>, 2> at;
+        std::vector<std::string> codes;
+        ColourCodes() {
+            for (auto& a : at) a.fill(-1);
+        }
+    };
+    Style make_style(const Look& look, ColourCodes& codes) const;
     void set_style(int attr);
     // The change from the style of `from` (-1: unknown) to that of `attr`
     // written at `o` (room for `style_room_` bytes); returns the end.
@@ -209,9 +220,7 @@ class Display {
     static constexpr uint8_t CHANGE_FG = 1, CHANGE_BG = 2, CHANGE_ALL = 4;
     std::vector<uint8_t> style_change_;
     size_t style_room_ = 0;  // the most bytes put_style writes (or overwrites)
-    // The colour codes of the terminal's setaf and setab, expanded while the
-    // styles are built (foreground, background; per colour number).
-    mutable std::array<std::array<std::string, 256>, 2> colour_codes_;
+    bool plain_reset_ = false;  // the terminal's reset is plain SGR
     LookSetting styles_for_{};
     uint32_t styles_palette_ = 0;  // terminal_palette_changes_ when they were built
     bool styles_valid_ = false;

@@ -299,6 +299,43 @@ uint16_t terminfo_key_word(const std::string& name, bool shift_from_f11, uint8_t
     return named(F1 + (f - 1) % 12, MODIFIER[(f - 1) / 12]);
 }
 
+std::vector<TerminfoKey> terminfo_keys(bool shift_from_f11) {
+    std::vector<TerminfoKey> keys;
+    keys.reserve(2 + std::size(CAP_KEYS) * 7 + FUNCTION_KEYS);
+    // A name of at most 7 characters: `stem` and a number (0: none).
+    auto add = [&](const char* stem, int number, uint16_t w, int modifier) {
+        if (w == 0) return;
+        TerminfoKey k{};
+        size_t n = std::strlen(stem);
+        std::memcpy(k.name, stem, n);
+        if (number >= 10) k.name[n++] = static_cast<char>('0' + number / 10);
+        if (number > 0) k.name[n++] = static_cast<char>('0' + number % 10);
+        k.word = w;
+        k.mods = static_cast<uint8_t>(modifier - 1);
+        keys.push_back(k);
+    };
+    add("kcbt", 0, word(0x0F, 0), 1);  // Shift-Tab
+    add("kent", 0, word(0x1C, 0x0D), 1);
+    for (const CapKey& k : CAP_KEYS) {
+        add(k.plain, 0, named_word(static_cast<Named>(k.key), 1), 1);
+        if (k.shifted == nullptr) continue;
+        add(k.shifted, 0, named_word(static_cast<Named>(k.key), 2), 2);
+        for (int m = 3; m <= 7; ++m) add(k.shifted, m, named_word(static_cast<Named>(k.key), m), m);
+    }
+    static constexpr int MODIFIER[] = {1, 2, 5, 6, 3, 4};
+    for (int f = 1; f <= FUNCTION_KEYS; ++f) {
+        int key = F1 + (f - 1) % 12, modifier = MODIFIER[(f - 1) / 12];
+        if (shift_from_f11) {
+            // F11 and F12 are also Shift-F1 and Shift-F2 there.
+            if (f > 22) continue;
+            key = f <= 12 ? F1 + f - 1 : F1 + f - 11;
+            modifier = f <= 12 ? 1 : 2;
+        }
+        add("kf", f, named_word(static_cast<Named>(key), modifier), modifier);
+    }
+    return keys;
+}
+
 // ---------------------------------------------------------------- decoder
 
 uint16_t KeyDecoder::byte_key(uint8_t b) const {

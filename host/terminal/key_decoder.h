@@ -79,6 +79,15 @@ const std::vector<std::string>& terminfo_key_names();
 // and F13 as Shift-F3 (true).
 // `mods`, when given, receives the modifiers the name carries.
 uint16_t terminfo_key_word(const std::string& name, bool shift_from_f11, uint8_t* mods = nullptr);
+// Every name of terminfo_key_names() that stands for a key, in the same
+// order, with its word and modifiers as terminfo_key_word gives them; made
+// straight from the table of keys, without reading each name back.
+struct TerminfoKey {
+    char name[8];  // NUL-terminated
+    uint16_t word;
+    uint8_t mods;
+};
+std::vector<TerminfoKey> terminfo_keys(bool shift_from_f11);
 
 class KeyDecoder {
   public:

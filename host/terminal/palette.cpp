@@ -17,14 +17,16 @@ bool is(const char* s, const char* word) { return s != nullptr && std::strcmp(s,
 // The 256-colour terminal's cube levels.
 constexpr int CUBE[6] = {0, 95, 135, 175, 215, 255};
 
-int nearest_level(int v) {
+constexpr int magnitude(int v) { return v < 0 ? -v : v; }
+
+constexpr int nearest_level(int v) {
     int best = 0;
     for (int i = 1; i < 6; ++i)
-        if (std::abs(CUBE[i] - v) < std::abs(CUBE[best] - v)) best = i;
+        if (magnitude(CUBE[i] - v) < magnitude(CUBE[best] - v)) best = i;
     return best;
 }
 
-int distance(Rgb a, int r, int g, int b) {
+constexpr int distance(Rgb a, int r, int g, int b) {
     const int dr = a.r - r, dg = a.g - g, db = a.b - b;
     return dr * dr + dg * dg + db * db;
 }
@@ -161,7 +163,9 @@ bool parse_colour_answer(std::string_view text, Rgb& colour) {
 
 int luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 255; }
 
-int nearest_256(Rgb c) {
+namespace {
+
+constexpr int nearest_of(Rgb c) {
     const int r = nearest_level(c.r), g = nearest_level(c.g), b = nearest_level(c.b);
     int best = 16 + 36 * r + 6 * g + b;
     int best_distance = distance(c, CUBE[r], CUBE[g], CUBE[b]);
@@ -173,6 +177,23 @@ int nearest_256(Rgb c) {
         }
     }
     return best;
+}
+
+// The adapter's colours' nearest, worked out when the program is built (the
+// search costs a thousand instructions a colour, and a table of looks asks
+// for 512 of them).
+constexpr std::array<int, 16> NEAREST_ADAPTER_COLOUR = [] {
+    std::array<int, 16> nearest{};
+    for (size_t i = 0; i < 16; ++i) nearest[i] = nearest_of(rgb(render::COLOUR_PALETTE[i]));
+    return nearest;
+}();
+
+}  // namespace
+
+int nearest_256(Rgb c) {
+    for (size_t i = 0; i < 16; ++i)
+        if (ADAPTER_PALETTE[i] == c) return NEAREST_ADAPTER_COLOUR[i];
+    return nearest_of(c);
 }
 
 Look look_of(uint8_t a, const LookSetting& s, const TerminalPalette& terminal) {

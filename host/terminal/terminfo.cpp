@@ -36,11 +36,10 @@ bool shift_from_f11(const std::string& type) {
 std::vector<KeySequence> key_sequences(const std::string& type) {
     std::vector<KeySequence> keys;
     const bool f11 = shift_from_f11(type);
-    for (const std::string& name : terminfo_key_names()) {
-        std::string bytes = capability(name.c_str());
+    for (const TerminfoKey& k : terminfo_keys(f11)) {
+        std::string bytes = capability(k.name);
         if (bytes.size() < 2 || bytes[0] != '\033') continue;
-        uint8_t mods = 0;
-        if (uint16_t w = terminfo_key_word(name, f11, &mods)) keys.push_back({bytes, w, mods});
+        keys.push_back({std::move(bytes), k.word, k.mods});
     }
     return keys;
 }

@@ -143,6 +143,25 @@ TEST(KeyDecoder, TerminfoDecidesWhatTheDecoderDoesNotKnow) {
     EXPECT_TRUE(terminfo::key_sequences_of("no-such-terminal-type").empty());
 }
 
+// The table of terminfo keys the host reads at start is, name by name and
+// in order, what reading each name back gives, in both ways of counting the
+// function keys past F12.
+TEST(KeyDecoder, TerminfoKeyTableIsEachNameReadBack) {
+    for (bool f11 : {false, true}) {
+        std::vector<std::string> want;
+        for (const std::string& name : terminfo_key_names()) {
+            uint8_t mods = 0xFF;
+            if (uint16_t w = terminfo_key_word(name, f11, &mods))
+                want.push_back(name + " " + std::to_string(w) + " " + std::to_string(mods));
+        }
+        std::vector<std::string> got;
+        for (const TerminfoKey& k : terminfo_keys(f11))
+            got.push_back(std::string(k.name) + " " + std::to_string(k.word) + " " + std::to_string(k.mods));
+        EXPECT_EQ(got, want) << (f11 ? "F11 as Shift-F1" : "F13 as Shift-F1");
+        EXPECT_GT(want.size(), 100u);
+    }
+}
+
 // The keyboard protocol (CSI u) and xterm's modifyOtherKeys: every chord its
 // own sequence, Esc too.
 TEST(KeyDecoder, KeyboardProtocols) {
