@@ -68,11 +68,12 @@ def drain(fd, quiet=0.3, limit=10.0):
 ANSWERS = {b"\033[?u": b"\033[?0u", b"\033[c": b"\033[?62;22c"}
 
 
-def until_frame_with(fd, text, limit=10.0, answer=False, asked=None):
+def until_frame_with(fd, text, limit=10.0, answer=False, asked=None, same_frame=SAME_FRAME):
     """Reads until a frame holding `text` has fully arrived; the arrival
     time of its last byte, or None. With `answer`, the questions the program
     asks are answered as a terminal answers them, the moment they arrive;
-    `asked`, a set, receives the questions seen."""
+    `asked`, a set, receives the questions seen. Bytes that follow within
+    `same_frame` seconds are taken as the rest of the same frame."""
     seen = bytearray()
     answered = set()
     end = time.monotonic() + limit
@@ -90,7 +91,7 @@ def until_frame_with(fd, text, limit=10.0, answer=False, asked=None):
                     os.write(fd, reply)
         if text in seen:
             while True:  # the rest of the same frame
-                more, later = read_chunk(fd, SAME_FRAME)
+                more, later = read_chunk(fd, same_frame)
                 if not more:
                     return at
                 at = later

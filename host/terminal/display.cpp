@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string_view>
 
 
 #include "host/screen.h"
@@ -60,10 +61,12 @@ std::string with_parameter(const std::string& capability, int value) {
 }
 
 // The parameters of a plain "CSI params m", or false.
-bool sgr_parameters(const std::string& s, std::string& params) {
-    if (s.size() < 3 || s.compare(0, 2, "\033[") != 0 || s.back() != 'm') return false;
+bool sgr_parameters(std::string_view s, std::string_view& params) {
+    if (s.size() < 3 || s.substr(0, 2) != "\033[" || s.back() != 'm') return false;
     params = s.substr(2, s.size() - 3);
-    return params.find_first_not_of("0123456789;:") == std::string::npos;
+    for (char c : params)
+        if ((c < '0' || c > '9') && c != ';' && c != ':') return false;
+    return true;
 }
 
 void append_number(std::string& out, int v) {
@@ -212,8 +215,10 @@ void Display::build_glyphs() {
 Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
     Style style;
     style.blank = look.blank;
-    // At most four attributes and two colours; short strings, kept inline.
-    std::array<std::string, 6> parts;
+    // At most four attributes and two colours, each a view of the
+    // capability, of a colour code expanded once, or of one made here.
+    std::array<std::string_view, 6> parts;
+    std::array<std::string, 2> made;
     size_t count = 0;
     if (look.bold) parts[count++] = caps_.bold;
     if (look.underline) parts[count++] = caps_.smul;
@@ -222,27 +227,29 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
     style.flags = look.bold | look.underline << 1 | look.blink << 2 | look.reverse << 3;
     const size_t attribute_parts = count;
     auto colour = [&](bool fore, int n, Rgb rgb) {
+        std::string& s = made[fore ? 0 : 1];
         if (look.rgb && n < 0) {
-            std::string s = fore ? "\033[38;2;" : "\033[48;2;";
+            s = fore ? "\033[38;2;" : "\033[48;2;";
             append_number(s, rgb.r);
             s += ';';
             append_number(s, rgb.g);
             s += ';';
             append_number(s, rgb.b);
             s += 'm';
-            parts[count++] = std::move(s);
+            parts[count++] = s;
             (fore ? style.fg_key : style.bg_key) = 1 << 24 | rgb.r << 16 | rgb.g << 8 | rgb.b;
         } else if (n >= 0 && n >= caps_.colours) {
             // 256 colours asked for where terminfo knows fewer.
-            std::string s = fore ? "\033[38;5;" : "\033[48;5;";
+            s = fore ? "\033[38;5;" : "\033[48;5;";
             append_number(s, n);
             s += 'm';
-            parts[count++] = std::move(s);
+            parts[count++] = s;
             (fore ? style.fg_key : style.bg_key) = n;
         } else if (n >= 0) {
             const std::string& capability = fore ? caps_.setaf_template : caps_.setab_template;
             if (n > 0xFF) {
-                parts[count++] = with_parameter(capability, n);
+                s = with_parameter(capability, n);
+                parts[count++] = s;
             } else {
                 int16_t& at = codes.at[fore ? 0 : 1][static_cast<size_t>(n)];
                 if (at < 0) {
@@ -262,8 +269,10 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
     // One "CSI 0;...m" where every part is a plain SGR sequence and the reset
     // is one too.
     style.plain = plain_reset_;
-    std::string merged = "\033[0", params;
+    std::string merged;
     merged.reserve(64);
+    merged = "\033[0";
+    std::string_view params;
     for (size_t i = 0; i < count && style.plain; ++i) {
         if (parts[i].empty()) continue;
         if (!sgr_parameters(parts[i], params)) {
