@@ -423,6 +423,23 @@ int run(int argc, char** argv) {
         log_line(source == 0 ? "time is up" : "a key");
         return 0;
     }
+    if (mode == "directvideo") {
+        // A word written into video memory through a far pointer of
+        // vyx/dos.h, which no call of the PC sees, then the program's own
+        // poll loop until a key: the terminal must show the word.
+        // The terminal shows the screen first (a wait of the library), so
+        // the word is a change to a screen already drawn.
+        auto* screen = static_cast<volatile uint16_t*>(dos::mk_fp(0xB800, 0));
+        log_line("drawn");
+        tick_delay(4);
+        const char word[] = "STORED";
+        for (int i = 0; word[i] != 0; ++i) screen[5 * 80 + 10 + i] = static_cast<uint16_t>(0x1F00 | word[i]);
+        log_line("stored");
+        while (keyhit() == 0) {
+        }
+        read_key();
+        return 0;
+    }
     if (mode == "timeofday") {
         // The PC's time of day, in seconds since midnight, and its calendar
         // time as a ported DOS program's time() has it; then a key, or the
