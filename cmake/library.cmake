@@ -23,6 +23,16 @@ if(EMSCRIPTEN)
   set(VYX_LIBRARY_PARTS vyx_pc vyx_video vyx_input vyx_window vyx_menu vyx_settings vyx_render vyx_host_web)
 endif()
 
+# The layers that define the public operations keep each operation's own
+# frame on the stack (no sibling calls), so that a call a test makes outside
+# its session is named by the operation the program called
+# (host/outside_session.cpp) and not by one that operation calls in turn.
+if(NOT EMSCRIPTEN)
+  foreach(layer vyx_video vyx_input vyx_window vyx_menu)
+    target_compile_options(${layer} PRIVATE -fno-optimize-sibling-calls)
+  endforeach()
+endif()
+
 add_library(vyx)
 add_library(vyx::vyx ALIAS vyx)
 foreach(part ${VYX_LIBRARY_PARTS})

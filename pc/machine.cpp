@@ -152,13 +152,22 @@ void power_on(Host& host, const Config& config) {
 namespace {
 
 HostFactory default_host_factory = nullptr;
+HostFactory outside_session_factory = nullptr;
 
 }  // namespace
 
 void register_default_host(HostFactory factory) { default_host_factory = factory; }
+void register_outside_session_host(HostFactory factory) { outside_session_factory = factory; }
 
 void ensure_powered() {
     if (the_machine.on) return;
+    if (outside_session_factory != nullptr) {
+        // May throw (the call then does not run); the PC stays off.
+        Config config;
+        Host& h = outside_session_factory(config);
+        power_on(h, config);
+        return;
+    }
     if (default_host_factory == nullptr) {
         std::fprintf(stderr, "vyx: the program powers the PC on, but it was linked without a host\n");
         std::abort();

@@ -130,6 +130,12 @@ const Config& config();
 // a program that powers on with a host of its own needs none registered.
 using HostFactory = Host& (*)(Config& config);
 void register_default_host(HostFactory factory);
+// A test program (vyx/testing.h) powers the PC on through its sessions only:
+// a call that needs the PC while none is on goes to this factory instead of
+// the default host's (host/outside_session.cpp reports the call; it throws,
+// or gives a blank headless PC for the call to end on). nullptr: the
+// default host, as in any other program.
+void register_outside_session_host(HostFactory factory);
 
 // ---------------------------------------------------------------- interrupts
 

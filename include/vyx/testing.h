@@ -13,11 +13,71 @@
 #ifndef VYX_TESTING_H
 #define VYX_TESTING_H
 
+#include <stdexcept>
+
 #include "host/headless.h"
 #include "host/screen.h"
 #include "vyx.h"
 
+#pragma GCC visibility push(default)
+
 namespace vyx::testing {
+
+// ---------------------------------------------------------------- calls outside a session
+
+/** Thrown by a library call that needs the PC while no Session is on, in a
+ * program that includes this header and gives no report of its own
+ * (on_outside_session); the message names the call, which did not run. A
+ * test framework reports it as an exception thrown in the test. */
+struct OutsideSession : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+/** Makes this program a test program: from now on the PC powers on only
+ * through a Session, and a call that needs it outside one is reported (and
+ * never reaches a terminal or ends the process). This header calls it as the
+ * program starts. */
+void check_calls_outside_sessions();
+
+/** What a call outside a Session does: with `report` nullptr (the start) it
+ * throws OutsideSession; else `report` gets the message, and when it returns
+ * the call runs on a blank headless PC (no input: a wait throws
+ * host::ScriptExhausted), which end_of_test() or the next Session switches
+ * off. With GoogleTest included before this header, the report is a failure
+ * of the current test (ADD_FAILURE), switched off at each test's end. */
+void on_outside_session(void (*report)(const char* message));
+
+/** Switches off the blank PC a reported call outside a Session ran on, if
+ * it is on; a Session's PC is left alone. A test framework's hook calls it
+ * at the end of each test. */
+void end_of_test();
+
+/// @cond
+inline const bool calls_outside_sessions_checked = (check_calls_outside_sessions(), true);
+/// @endcond
+
+#ifdef ADD_FAILURE
+/** The report of a call outside a Session to GoogleTest. */
+namespace googletest {
+/** Fails the current test with `message`; the first time, also asks
+ * GoogleTest to call end_of_test() at the end of every test. */
+inline void report_outside_session(const char* message) {
+    struct EndOfTest : ::testing::EmptyTestEventListener {
+        void OnTestEnd(const ::testing::TestInfo&) override { end_of_test(); }
+    };
+    static const bool listening = (::testing::UnitTest::GetInstance()->listeners().Append(new EndOfTest), true);
+    (void)listening;
+    ADD_FAILURE() << message;
+}
+/// @cond
+inline const bool reports_to_googletest = (on_outside_session(&report_outside_session), true);
+/// @endcond
+}  // namespace googletest
+#endif
+
+#pragma GCC visibility pop
+
+// ---------------------------------------------------------------- the session
 
 /** Sets the library-wide settings as a program starts with them: the video
  * context, the window stack (windows still open from an earlier machine are

@@ -70,7 +70,9 @@ TEST_F(RecordReplay, DemoSessionReplaysToTheSameFramesAtTheSameTimes) {
     // on its item, left after some timed jumps; the scrolling window
     // stopped after some scrolls; then Quit.
     bool shuffle_stopped = false;
-    Tap<0x16> keyboard([&](const pc::Regs&) {
+    // Taken off the vector while the session's PC is still on.
+    std::optional<Tap<0x16>> keyboard;
+    keyboard.emplace([&](const pc::Regs&) {
         if (!shuffle_stopped && pc::now_ns() >= at_s(4.25)) {
             shuffle_stopped = pc::key_press(host::keystroke_of('z'));
         }
@@ -90,6 +92,7 @@ TEST_F(RecordReplay, DemoSessionReplaysToTheSameFramesAtTheSameTimes) {
     EXPECT_EQ(demo::demo_main(), 0);
     EXPECT_TRUE(shuffle_stopped);
     EXPECT_TRUE(h.script_done());
+    keyboard.reset();
     session_.reset();
 
     std::string error;
