@@ -33,7 +33,7 @@ class Machine {
     host::Headless& host() { return host_; }
 
   private:
-    host::Headless host_;
+    host::HeadlessHost host_;
 };
 
 void BM_TickDelayOneSecond(benchmark::State& state) {

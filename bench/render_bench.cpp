@@ -33,7 +33,7 @@ class Machine {
     ~Machine() { pc::power_off(); }
 
   private:
-    host::Headless host_;
+    host::HeadlessHost host_;
 };
 
 void BM_RenderFrame(benchmark::State& state) {

@@ -29,7 +29,7 @@ class Machine {
     ~Machine() { pc::power_off(); }
 
   private:
-    host::Headless host_;
+    host::HeadlessHost host_;
 };
 
 pc::Adapter adapter_of(const benchmark::State& state) {

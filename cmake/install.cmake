@@ -1,11 +1,11 @@
 # What `cmake --install` puts under the prefix: the public headers, libvyx,
-# the CMake package (vyx::vyx, vyx::testing), vyx.pc, the demonstration
+# the CMake package (vyx::vyx, vyx::testing), vyx.pc and vyx-testing.pc, the demonstration
 # program with its quick reference and the tools, the reference
 # documentation, the manual pages, the examples and the license.
 #
 # In three components, as the Debian packages split them (cmake/package.cmake):
 #   Runtime      the shared library                               (libvyx0)
-#   Development  headers, static library, CMake package, vyx.pc,
+#   Development  headers, static library, CMake package, vyx.pc, vyx-testing.pc,
 #                manual pages of section 3 and 7, HTML reference,
 #                examples                                         (libvyx-dev)
 #   Tools        vyx_demo and its quick reference, vyx-shot,
@@ -16,23 +16,12 @@ set(VYX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vyx)
 
 # ---------------------------------------------------------------- headers
 file(GLOB vyx_public_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/include/vyx/*.h)
+# Pictures of the screen need the renderer.
+if(NOT VYX_RENDER)
+  list(REMOVE_ITEM vyx_public_headers ${PROJECT_SOURCE_DIR}/include/vyx/screenshot.h)
+endif()
 install(FILES ${vyx_public_headers} ${PROJECT_BINARY_DIR}/include/vyx/version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vyx COMPONENT Development)
-# The emulated PC and headless host as vyx/testing.h reaches them, each
-# under its own folder as in this tree. A header these come to include is
-# added here; the install-tree test fails until it is.
-set(VYX_TESTING_SUPPORT_HEADERS pc/cp437.h pc/machine.h pc/memory.h pc/regs.h
-    host/headless.h host/screen.h)
-# The renderer's headers, for screenshots in tests (render/screenshot.h).
-if(VYX_RENDER)
-  list(APPEND VYX_TESTING_SUPPORT_HEADERS pc/video_bios.h render/render.h render/png.h
-       render/text.h render/screenshot.h)
-endif()
-foreach(header ${VYX_TESTING_SUPPORT_HEADERS})
-  get_filename_component(folder ${header} DIRECTORY)
-  install(FILES ${PROJECT_SOURCE_DIR}/${header}
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vyx/testing/${folder} COMPONENT Development)
-endforeach()
 
 # ---------------------------------------------------------------- library and CMake package
 # A shared build installs the static library beside it too (vyx::vyx_static).
@@ -103,7 +92,11 @@ endif()
 file(RELATIVE_PATH VYX_PC_PREFIX_FROM_PCDIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig
      ${CMAKE_INSTALL_PREFIX})
 configure_file(${PROJECT_SOURCE_DIR}/cmake/vyx.pc.in ${PROJECT_BINARY_DIR}/vyx.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vyx.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
+# The testing API (vyx/testing.h) is in libvyx and its headers beside the
+# others: vyx-testing.pc is vyx.pc by another name, for a test's build line.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/vyx-testing.pc.in ${PROJECT_BINARY_DIR}/vyx-testing.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/vyx.pc ${PROJECT_BINARY_DIR}/vyx-testing.pc
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
 # ---------------------------------------------------------------- license
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR}

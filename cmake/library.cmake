@@ -93,11 +93,9 @@ if(BUILD_SHARED_LIBS)
   endif()
 endif()
 
-# The headless session for applications' tests: headers only, no test
-# framework.
+# The headless session for applications' tests (vyx/testing.h, implemented
+# in libvyx): no test framework, nothing beyond vyx::vyx.
 add_library(vyx_testing INTERFACE)
 add_library(vyx::testing ALIAS vyx_testing)
 set_target_properties(vyx_testing PROPERTIES EXPORT_NAME testing)
 target_link_libraries(vyx_testing INTERFACE vyx)
-target_include_directories(vyx_testing INTERFACE
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/vyx/testing>)

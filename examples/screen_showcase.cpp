@@ -8,7 +8,7 @@
 #include <cstring>
 #include <iterator>
 
-#include <vyx/testing.h>  // the headless PC and the screen read back as text
+#include <vyx/headless.h>  // the headless PC and the screen read back as text
 
 using namespace vyx;
 
@@ -62,10 +62,7 @@ void draw_scrolled_region() {
 
 int main(int argc, char** argv) {
     bool attributes = argc > 1 && std::strcmp(argv[1], "-a") == 0;
-    host::Headless headless;
-    pc::Config config;
-    config.adapter = pc::Adapter::VGA;
-    pc::power_on(headless, config);
+    testing::Session session(testing::machine(pc::Adapter::VGA));
 
     cls();
     set_cursor_shape(0, 0);
@@ -74,6 +71,5 @@ int main(int argc, char** argv) {
     draw_scrolled_region();
 
     std::fputs(host::screen_text(attributes).c_str(), stdout);
-    pc::power_off();
     return 0;
 }

@@ -41,7 +41,7 @@ namespace {
 
 // A program run with no terminal: virtual time, and no one to type. When it
 // waits for input that can never come, it ends instead of waiting forever.
-class ProgramHeadless : public host::Headless {
+class ProgramHeadless : public host::HeadlessHost {
   public:
     // An ending signal (TERM, INT, HUP ...) ends the program at its next
     // poll through its exit routines, as in the other hosts, so that a
@@ -81,7 +81,7 @@ class ProgramHeadless : public host::Headless {
                 nanosleep(&pause, nullptr);
             }
         }
-        host::Headless::idle(deadline_ns, waiting);
+        host::HeadlessHost::idle(deadline_ns, waiting);
     }
     // Standard output by the rule of every host (host/streams.h), so that
     // a replay, a tour of pictures and a frame log show what the terminal

@@ -6,15 +6,13 @@
 
 namespace vyx::host {
 
-Headless::Headless(uint64_t poll_cost_ns) : poll_cost_(poll_cost_ns) {}
-
-void Headless::exit(int status) { throw pc::ProgramExit{status}; }
+void HeadlessHost::exit(int status) { throw pc::ProgramExit{status}; }
 
 void Headless::push_step(uint64_t at_ns, std::string what, std::function<void()> act) {
     steps_.push_back({at_ns, std::move(what), std::move(act)});
 }
 
-void Headless::idle(uint64_t deadline_ns, unsigned waiting) {
+void HeadlessHost::idle(uint64_t deadline_ns, unsigned waiting) {
     ++idle_points_;
     if (callback_) callback_(*this);
     if (!steps_.empty()) {
@@ -46,7 +44,7 @@ void Headless::idle(uint64_t deadline_ns, unsigned waiting) {
     now_ = std::max(now_, deadline_ns);
 }
 
-bool Headless::own_loop_waits_for_nothing(unsigned waiting) const {
+bool HeadlessHost::own_loop_waits_for_nothing(unsigned waiting) const {
     return steps_.empty() && (waiting & pc::WAIT_CAPPED);
 }
 
@@ -79,3 +77,27 @@ HeadlessPC::~HeadlessPC() {
 }
 
 }  // namespace vyx::host
+
+namespace vyx::testing {
+
+host::Headless& start_headless(const pc::Config& config, uint64_t poll_cost_ns) {
+    auto* host = new host::HeadlessHost(poll_cost_ns);
+    try {
+        pc::power_on(*host, config);
+    } catch (...) {
+        delete host;
+        throw;
+    }
+    return *host;
+}
+
+void end_headless(host::Headless& headless) noexcept {
+    // Exit routines may throw ProgramExit through a host exit; it ends here.
+    try {
+        pc::power_off();
+    } catch (...) {
+    }
+    delete static_cast<host::HeadlessHost*>(&headless);
+}
+
+}  // namespace vyx::testing

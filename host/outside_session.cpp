@@ -18,7 +18,7 @@
 
 #include "host/headless.h"
 #include "host/public_calls.h"
-#include "vyx/testing.h"
+#include "vyx/headless.h"
 
 namespace vyx::host {
 
@@ -96,7 +96,7 @@ _Unwind_Reason_Code look_at_frame(_Unwind_Context* context, void* found) {
 // What happens to a call outside a session: nullptr throws OutsideSession.
 void (*report_outside_session)(const char*) = nullptr;
 // The blank PC a reported call ends on, until the end of its test.
-std::optional<Headless> stand_in;
+std::optional<HeadlessHost> stand_in;
 
 pc::Host& outside_session_host(pc::Config& config) {
     const char* call = outermost_public_call();

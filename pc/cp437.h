@@ -5,9 +5,6 @@
 #include <cstdint>
 #include <string>
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::pc {
 
@@ -92,4 +89,3 @@ inline void append_utf8(std::string& out, char32_t c) {
 
 }  // namespace vyx::pc
 
-#pragma GCC visibility pop

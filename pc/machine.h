@@ -8,35 +8,17 @@
 
 #include "pc/memory.h"
 #include "pc/regs.h"
-
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
+#include "vyx/machine.h"
 
 namespace vyx::pc {
 
 // ---------------------------------------------------------------- machine set-up
 
-enum class Adapter { MDA, CGA, EGA, VGA, MCGA };
-
 const char* adapter_name(Adapter a);
 // Parses "mda", "cga", "ega", "vga" or "mcga" (any case); false when unknown.
 bool parse_adapter(const std::string& name, Adapter& out);
 
-constexpr uint64_t NS_PER_SECOND = 1'000'000'000ull;
-constexpr uint64_t NEVER = UINT64_MAX;
-
-struct Config {
-    Adapter adapter = Adapter::VGA;
-    int start_mode = -1;            // video mode set at power-on; -1: the adapter's usual (7 on MDA, 3 else)
-    uint64_t start_time_of_day_ns = 8 * 3600 * NS_PER_SECOND;  // 08:00:00
-    // The calendar time (seconds since 1970-01-01 00:00 UTC) of the midnight
-    // that starts the PC's first day: its date. 1 January 1980, DOS's first
-    // date, unless the host sets it (the live hosts: today's).
-    int64_t start_date_s = 315532800;
-    bool mouse = true;              // a mouse driver is installed
-    int stdout_console = -1;        // standard output is the console (1) or file descriptor 1 (0); -1: as the host finds it
-};
+// Adapter, NS_PER_SECOND, NEVER, Config and ProgramExit: vyx/machine.h.
 
 // What the host learns from the PC about how the program is waiting: the
 // kinds of poll seen in the current idle run.
@@ -104,11 +86,6 @@ class Host {
     [[noreturn]] virtual void exit(int status);
     // Power-off: the host lets go of whatever it holds (the terminal).
     virtual void shutdown() {}
-};
-
-// Thrown by the headless host when the program calls exit.
-struct ProgramExit {
-    int status;
 };
 
 // Powers the PC on with the given host: clears memory, installs the BIOS,
@@ -273,4 +250,3 @@ FarPtr far_alloc(size_t bytes);
 void far_free(FarPtr block);
 }  // namespace vyx::pc
 
-#pragma GCC visibility pop

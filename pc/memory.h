@@ -6,9 +6,6 @@
 
 #include "vyx/base.h"
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::pc {
 
@@ -103,4 +100,3 @@ constexpr FarPtr at(uint16_t offset) { return {SEGMENT, offset}; }
 
 }  // namespace vyx::pc
 
-#pragma GCC visibility pop

@@ -2,9 +2,6 @@
 #pragma once
 #include <cstdint>
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::pc {
 
@@ -51,4 +48,3 @@ struct Regs {
 
 }  // namespace vyx::pc
 
-#pragma GCC visibility pop

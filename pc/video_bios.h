@@ -5,9 +5,6 @@
 #pragma once
 #include <cstdint>
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::pc {
 
@@ -52,4 +49,3 @@ uint64_t print_screen_count();
 
 }  // namespace vyx::pc
 
-#pragma GCC visibility pop

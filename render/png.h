@@ -7,10 +7,6 @@
 
 #include "render/render.h"
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
-
 namespace vyx::render {
 
 // Thrown when a PNG cannot be written or read; the message names the file
@@ -25,11 +21,9 @@ struct PngError : std::runtime_error {
 std::vector<uint8_t> encode_png(const Image& image);
 // Writes the image to `path` (replacing the file). Throws PngError.
 void write_png(const Image& image, const std::string& path);
-// Reads any PNG libpng reads (palette, grey, alpha and 16-bit images are
-// turned into 8-bit RGB, alpha dropped). Throws PngError.
-Image read_png(const std::string& path);
+// Reads any PNG libpng reads: read_png (vyx/screenshot.h), which throws
+// PngError.
 Image decode_png(const std::vector<uint8_t>& bytes);
 
 }  // namespace vyx::render
 
-#pragma GCC visibility pop

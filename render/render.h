@@ -30,10 +30,8 @@
 
 #include "pc/machine.h"
 #include "pc/video_bios.h"
+#include "vyx/screenshot.h"
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::render {
 
@@ -51,14 +49,7 @@ struct Screen {
 // graphics mode, the capture has no cells (display.text false).
 Screen capture();
 
-// The two things that blink on the card. `blink_on` is the half of the
-// character-blink period in which blinking characters show their foreground
-// (false: they show as background only); `cursor_on` is the half of the
-// cursor-blink period in which the cursor is drawn.
-struct Phases {
-    bool blink_on = true;
-    bool cursor_on = true;
-};
+// Phases (what blinks) and Image: vyx/screenshot.h.
 
 // The phases as the card shows them `time_ns` after power-on: the cursor
 // blinks every 16 frames (8 on, 8 off) and characters every 32 (16 on, 16
@@ -81,19 +72,6 @@ Geometry geometry(const Screen& screen);
 
 // ---------------------------------------------------------------- the image
 
-// 8-bit RGB, 3 bytes per pixel, rows top to bottom with no padding.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-
-    // 0xRRGGBB of the pixel at (x, y).
-    uint32_t pixel(int x, int y) const {
-        const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
-        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-    }
-    bool operator==(const Image&) const = default;
-};
-
 // Thrown when the PC fonts cannot be loaded: the message names the Debian
 // package (fonts-pc) and the file looked for.
 struct FontError : std::runtime_error {
@@ -104,12 +82,10 @@ struct FontError : std::runtime_error {
 // window host). Throws FontError when the fonts are missing.
 void render(const Screen& screen, const Phases& phases, Image& out);
 Image render(const Screen& screen, const Phases& phases = {});
-// capture() and render() in one.
-Image render_current(const Phases& phases = {});
+// capture() and render() in one: render_current (vyx/screenshot.h).
 
 // Whether the fonts load; when not, `why` gets the message FontError carries.
 bool fonts_available(std::string* why = nullptr);
 
 }  // namespace vyx::render
 
-#pragma GCC visibility pop

@@ -7,9 +7,6 @@
 
 #include "render/render.h"
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::render {
 
@@ -53,9 +50,8 @@ inline std::string screenshot_format_words(const char* last = " or ") {
 // ".txt" plain text (both UTF-8). Throws std::runtime_error (PngError,
 // FontError, or a file error naming the file) and std::invalid_argument for
 // another extension.
-void save_screenshot(const std::string& path, const Phases& phases = {});
+// (save_screenshot(path, phases) itself: vyx/screenshot.h.)
 void save_screenshot(const Screen& screen, const std::string& path, const Phases& phases = {});
 
 }  // namespace vyx::render
 
-#pragma GCC visibility pop

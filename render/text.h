@@ -5,9 +5,6 @@
 
 #include "render/render.h"
 
-// Installed with the testing API: what it declares is exported from the
-// shared library (which hides everything else).
-#pragma GCC visibility push(default)
 
 namespace vyx::render {
 
@@ -29,4 +26,3 @@ std::string ansi_text(const Screen& screen, AnsiColours colours = AnsiColours::d
 
 }  // namespace vyx::render
 
-#pragma GCC visibility pop

@@ -30,7 +30,7 @@ struct Run {
 };
 
 Run shuffle(int count, uint64_t key_after_ns) {
-    host::Headless pc;
+    host::HeadlessHost pc;
     pc::Config config;
     config.adapter = pc::Adapter::CGA;
     config.mouse = false;

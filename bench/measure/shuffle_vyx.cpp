@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
         h < 3 || h > wanted_rows || wd < 12 || wd > 80)
         return usage();
 
-    host::Headless headless;
+    host::HeadlessHost headless;
     if (terminal) {
         setenv("VYX_HOST", "terminal", 1);
         setenv("VYX_MOUSE", "0", 1);

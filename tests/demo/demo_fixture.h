@@ -20,7 +20,7 @@
 #include "pc/devices.h"
 #include "pc/machine.h"
 #include "tests/support/screen.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #include "window/alloc.h"
 
 namespace vyx::testing::demo_tests {

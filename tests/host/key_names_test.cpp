@@ -6,7 +6,7 @@
 #include "host/headless.h"
 #include "host/pc_keys.h"
 #include "input/keys.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

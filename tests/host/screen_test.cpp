@@ -9,7 +9,7 @@
 #include "pc/memory.h"
 #include "pc/regs.h"
 #include "tests/pc/service_call.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

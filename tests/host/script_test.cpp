@@ -15,7 +15,7 @@
 #include "tests/support/screen.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #include "video/delay.h"
 #include "video/qwrite.h"
 

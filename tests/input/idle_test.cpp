@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "video/delay.h"
 #include "video/qwrite.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

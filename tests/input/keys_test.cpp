@@ -10,7 +10,7 @@
 #include "pc/devices.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

@@ -9,7 +9,7 @@
 #include "pc/machine.h"
 #include "pc/regs.h"
 #include "tests/support/screen.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

@@ -60,9 +60,8 @@ check_headers() {
     local name
     name=$(basename "$header")
     echo "#include <vyx/$name>" >"$work/one.cpp"
-    c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -I"$prefix/include/vyx/testing" \
+    c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" \
       -fsyntax-only "$work/one.cpp" || fail "vyx/$name does not compile on its own as C++"
-    [ "$name" = testing.h ] && continue
     printf '#include <vyx/%s>\nint vyx_header_alone;\n' "$name" >"$work/one.c"
     cc -std=c99 -Wall -Wextra -Wpedantic -Werror -I"$prefix/include" -fsyntax-only "$work/one.c" ||
       fail "vyx/$name does not compile on its own as C"
@@ -222,6 +221,51 @@ build_c() {
   local flags
   flags=$(pkg-config --cflags --libs vyx) || return 1
   eval "cc -std=c99 -Wall -Wextra -Wpedantic -Werror \"\$1\" -o \"\$2\" $flags"
+}
+
+# check_testing_pc PREFIX: a test of an application builds from plain
+# compiler flags (vyx-testing.pc) and runs: the GoogleTest app's test, and a
+# test program whose cases forget their session, each of which must fail
+# naming its call while the later cases pass. The testing header includes
+# only installed headers.
+check_testing_pc() {
+  local prefix=$1 flags
+  if ! flags=$(pkg-config --cflags --libs vyx-testing); then
+    fail "pkg-config finds no vyx-testing"
+    return
+  fi
+  grep -h '#include "' "$prefix/include/vyx/testing.h" "$prefix/include/vyx/headless.h" |
+    grep -v -e '"vyx.h"' -e '"headless.h"' -e '"machine.h"' >"$work/includes" &&
+    { cat "$work/includes" >&2; fail "vyx/testing.h includes headers that are not public"; }
+  if eval "c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror \"$here/gtest_app/colour.cpp\" \
+        \"$here/gtest_app/colour_test.cpp\" -o \"$work/colour-pc\" $flags -lgtest_main -lgtest -pthread"; then
+    if "$work/colour-pc" >"$work/out" 2>&1; then
+      echo "  GoogleTest, plain flags (pkg-config vyx-testing): $(grep -c '^\[       OK' "$work/out") tests passed"
+    else
+      cat "$work/out" >&2
+      fail "the application's GoogleTest test built from pkg-config's flags"
+    fi
+  else
+    fail "the GoogleTest test does not build from pkg-config --cflags --libs vyx-testing"
+  fi
+  if eval "c++ -std=c++20 -Wall -Wextra -Werror \"$here/../host/outside_session/cases.cpp\" \
+        -o \"$work/outside-pc\" $flags -lgtest -pthread"; then
+    setsid -w "$work/outside-pc" --gtest_color=no </dev/null >"$work/out" 2>&1 || true  # five cases fail
+    local call missing=""
+    for call in wopen qputs keyhit crt_puts getkey; do
+      grep -q "^vyx: $call() was made outside a vyx::testing::Session" "$work/out" || missing="$missing $call"
+    done
+    grep -q '^\[       OK \] Later.ACaseWithASessionRuns' "$work/out" || missing="$missing (the later case)"
+    grep -q '^\[  FAILED  \] 5 tests, listed below' "$work/out" || missing="$missing (five failures)"
+    if [ -z "$missing" ]; then
+      echo "  a call outside a session fails that test, named; the later cases pass"
+    else
+      cat "$work/out" >&2
+      fail "calls outside a session: not as expected:$missing"
+    fi
+  else
+    fail "the test program with calls outside a session does not build from pkg-config's flags"
+  fi
 }
 
 # check_package_files PREFIX: what the installed package files tell a
@@ -438,6 +482,8 @@ for build in "$@"; do
   else
     fail "the GoogleTest test does not build with vyx::testing"
   fi
+
+  check_testing_pc "$prefix"
 
   [ -x "$prefix/bin/vyx_demo" ] && check_demo "$prefix"
   check_examples "$prefix" "$kind"

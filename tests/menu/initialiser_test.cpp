@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/menu/menu_fixture.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx::testing {
 namespace {

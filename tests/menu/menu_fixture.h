@@ -10,7 +10,7 @@
 #include "pc/devices.h"
 #include "pc/memory.h"
 #include "tests/support/screen.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx::testing::menus {
 

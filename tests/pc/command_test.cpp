@@ -21,7 +21,7 @@
 #include "pc/dos.h"
 #include "pc/machine.h"
 #include "tests/support/folder_test.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {
@@ -387,11 +387,11 @@ pid_t pid_in(const std::string& path) {
 
 // A host that ends the program at a poll once the command has written its
 // process id, as the terminal host does after Ctrl-C.
-class EndingHost : public host::Headless {
+class EndingHost : public host::HeadlessHost {
   public:
     explicit EndingHost(std::string pid_file) : pid_file_(std::move(pid_file)) {}
     void on_poll() override {
-        Headless::on_poll();
+        HeadlessHost::on_poll();
         if (pid_in(pid_file_) > 0) pc::program_exit(130);
     }
 

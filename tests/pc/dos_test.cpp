@@ -10,7 +10,7 @@
 #include "pc/crt.h"
 #include "pc/devices.h"
 #include "pc/machine.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

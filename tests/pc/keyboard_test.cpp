@@ -10,7 +10,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/regs.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

@@ -18,7 +18,7 @@ namespace vyx::testing {
 namespace {
 
 // Counts the looks, and those taken before anything reached the console.
-class LookingHost : public host::Headless {
+class LookingHost : public host::HeadlessHost {
   public:
     void look() override {
         ++looks;

@@ -18,7 +18,7 @@ namespace vyx::testing {
 namespace {
 
 TEST(ProgramStdio, CaughtOnTheConsoleAndGivenBackAtPowerOff) {
-    host::Headless h;
+    host::HeadlessHost h;
     pc::power_on(h, {});
     FILE* const before = stdout;
     std::streambuf* const cout_before = std::cout.rdbuf();
@@ -44,7 +44,7 @@ TEST(ProgramStdio, CaughtOnTheConsoleAndGivenBackAtPowerOff) {
 }
 
 TEST(ProgramStdio, OnTheScreenAtTheCursorAndIntoASinkUnchanged) {
-    host::Headless h;
+    host::HeadlessHost h;
     pc::power_on(h, {});
     pc::capture_program_stdout(true);
     std::printf("abc\tx\n");

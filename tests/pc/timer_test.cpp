@@ -6,7 +6,7 @@
 
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #include "video/delay.h"
 
 namespace vyx {

@@ -13,7 +13,7 @@
 #include "pc/video_bios.h"
 #include "tests/pc/service_call.h"
 #include "tests/support/screen.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx {
 namespace {

@@ -12,7 +12,7 @@
 #include "render/text.h"
 #include "tests/pc/service_call.h"
 #include "tests/support/folder_test.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx::render {
 namespace {

@@ -10,7 +10,7 @@
 #include "render/palette.h"
 #include "render/render.h"
 #include "tests/pc/service_call.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 
 namespace vyx::render {
 namespace {

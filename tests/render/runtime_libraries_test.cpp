@@ -11,7 +11,7 @@
 #include "host/runtime_library.h"
 #include "render/png.h"
 #include "render/render.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #ifdef VYX_TEST_WINDOW_HOST
 #include "host/window/sdl_api.h"
 #endif

@@ -7,7 +7,7 @@
 
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #include "tests/support/screen.h"
 #include "video/vm.h"
 #include "vyx.h"

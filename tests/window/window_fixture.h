@@ -10,7 +10,7 @@
 
 #include "pc/machine.h"
 #include "pc/memory.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #include "tests/support/screen.h"
 #include "vyx.h"
 #include "window/alloc.h"

@@ -4,16 +4,15 @@
 
 int choose_colour();
 
-// A build with the renderer installs its headers beside the session's.
-#if __has_include("render/screenshot.h")
+// A build with the renderer installs the pictures' header.
+#if __has_include(<vyx/screenshot.h>)
 #include <cstdio>
 
-#include "render/png.h"
-#include "render/screenshot.h"
+#include <vyx/screenshot.h>
 #define HAVE_SCREENSHOTS 1
 #endif
 
-constexpr uint16_t DOWN = 0x5000, ENTER = 0x1C0D, ESC = 0x011B;  // BIOS key words
+using namespace vyx::testing::key;  // the BIOS key words by name: DOWN, ENTER, ESC ...
 
 TEST(ColourMenu, DownAndEnterChooseGreen) {
     vyx::testing::Session session(vyx::testing::machine(vyx::pc::Adapter::VGA));

@@ -26,17 +26,17 @@ struct BudgetSpent {};
 
 // The headless host with a budget: the demonstrations that never idle poll
 // the keyboard, and those that idle wait with a time limit.
-class BudgetHost : public host::Headless {
+class BudgetHost : public host::HeadlessHost {
   public:
     static constexpr uint64_t POLL_BUDGET = 30'000;
     static constexpr uint64_t TIME_BUDGET_NS = 30 * pc::NS_PER_SECOND;
     void on_poll() override {
-        Headless::on_poll();
+        HeadlessHost::on_poll();
         if (armed_ && ++polls_ > POLL_BUDGET) spent();
     }
     void idle(uint64_t deadline_ns, unsigned waiting) override {
         if (armed_ && now_ns() > TIME_BUDGET_NS) spent();
-        Headless::idle(deadline_ns, waiting);
+        HeadlessHost::idle(deadline_ns, waiting);
     }
     // The exit routines run to their end, budget or not.
     void disarm() { armed_ = false; }
