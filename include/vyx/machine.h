@@ -17,7 +17,7 @@ namespace vyx::pc {
 enum class Adapter { MDA, CGA, EGA, VGA, MCGA };
 
 /** Nanoseconds in a second, the unit of every time of the PC. */
-constexpr uint64_t NS_PER_SECOND = 1'000'000'000ull;
+constexpr uint64_t NS_PER_SECOND = 1000000000ull;
 /** A time that never comes (no deadline). */
 constexpr uint64_t NEVER = UINT64_MAX;
 

@@ -105,6 +105,22 @@ if c++ -std=c++20 -Wall -Wextra -Werror "$here/cxx_program/menu_check.cpp" -o "$
 else
   fail "the C++ program does not build against /usr"
 fi
+# The testing API from plain flags: vyx-testing.pc comes with vyx.pc.
+dev_files=$(dpkg -L libvyx-dev)
+if grep -q '/pkgconfig/vyx\.pc$' <<<"$dev_files" && ! grep -q '/pkgconfig/vyx-testing\.pc$' <<<"$dev_files"; then
+  fail "libvyx-dev carries vyx.pc but no vyx-testing.pc"
+fi
+if c++ -std=c++20 -Wall -Wextra -Werror "$here/gtest_app/colour.cpp" "$here/gtest_app/colour_test.cpp" \
+     -o "$work/colour_test" $(pkg-config --cflags --libs vyx-testing) -lgtest_main -lgtest -pthread; then
+  if "$work/colour_test" >"$work/out" 2>&1; then
+    echo "  the GoogleTest test (pkg-config vyx-testing): $(grep -c '^\[       OK' "$work/out") tests passed"
+  else
+    cat "$work/out" >&2
+    fail "the GoogleTest test built against /usr"
+  fi
+else
+  fail "the GoogleTest test does not build against /usr from pkg-config vyx-testing"
+fi
 if cmake -S "$work/examples" -B "$work/examples-build" >"$work/out" 2>&1 &&
    cmake --build "$work/examples-build" -j 2 >>"$work/out" 2>&1; then
   echo "  the examples build with find_package(vyx) from /usr"

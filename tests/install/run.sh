@@ -248,6 +248,21 @@ check_testing_pc() {
   else
     fail "the GoogleTest test does not build from pkg-config --cflags --libs vyx-testing"
   fi
+  # A C application's function under a C++ test: the C file from vyx.pc's
+  # flags, the test from vyx-testing.pc's.
+  if cc -std=c99 -Wall -Wextra -Wpedantic -Werror -c "$here/gtest_app/ask.c" -o "$work/ask.o" \
+       $(pkg-config --cflags vyx) &&
+     eval "c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror \"$here/gtest_app/ask_test.cpp\" \"$work/ask.o\" \
+        -o \"$work/ask-pc\" $flags -lgtest_main -lgtest -pthread"; then
+    if "$work/ask-pc" >"$work/out" 2>&1; then
+      echo "  a C application's function under a C++ GoogleTest test: $(grep -c '^\[       OK' "$work/out") tests passed"
+    else
+      cat "$work/out" >&2
+      fail "the C application's C++ test"
+    fi
+  else
+    fail "the C application's C++ test does not build from pkg-config's flags"
+  fi
   if eval "c++ -std=c++20 -Wall -Wextra -Werror \"$here/../host/outside_session/cases.cpp\" \
         -o \"$work/outside-pc\" $flags -lgtest -pthread"; then
     setsid -w "$work/outside-pc" --gtest_color=no </dev/null >"$work/out" 2>&1 || true  # five cases fail
