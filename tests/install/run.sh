@@ -250,8 +250,8 @@ check_testing_pc() {
   fi
   # A C application's function under a C++ test: the C file from vyx.pc's
   # flags, the test from vyx-testing.pc's.
-  if cc -std=c99 -Wall -Wextra -Wpedantic -Werror -c "$here/gtest_app/ask.c" -o "$work/ask.o" \
-       $(pkg-config --cflags vyx) &&
+  if eval "cc -std=c99 -Wall -Wextra -Wpedantic -Werror -c \"$here/gtest_app/ask.c\" -o \"$work/ask.o\" \
+        $(pkg-config --cflags vyx)" &&
      eval "c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror \"$here/gtest_app/ask_test.cpp\" \"$work/ask.o\" \
         -o \"$work/ask-pc\" $flags -lgtest_main -lgtest -pthread"; then
     if "$work/ask-pc" >"$work/out" 2>&1; then
