@@ -13,7 +13,7 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "tests/support/screen.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 #define VYX_PREFIXED 1
 #include "vyx/dos.h"
 

@@ -7,7 +7,7 @@
 
 #include "pc/devices.h"
 #include "pc/machine.h"
-#include "vyx/testing.h"
+#include "tests/support/session.h"
 // Included after the C library's own headers, as a program may.
 #include <vyx/dos.h>
 #include <stdlib.h>
