@@ -208,6 +208,13 @@ bool Reader::setting(const std::vector<std::string_view>& w, std::string_view li
     } else if (name == "time-of-day") {
         if (!parse_clock(v, rec.machine.start_time_of_day_ns))
             return fail("time-of-day is HH:MM:SS, not " + quoted(v) + "");
+    } else if (name == "date") {
+        // The calendar time of the PC's first midnight, in seconds since
+        // 1970-01-01 00:00 UTC: what the program's time() counts from.
+        long date = 0;
+        if (!all_digits(v) || !parse_int(v, 0, 253402300799L, date))
+            return fail("date is the seconds since 1970 of the first midnight, not " + quoted(v));
+        rec.machine.start_date_s = date;
     } else if (name == "stdin") {
         if (v != "console" && v != "redirected")
             return fail("stdin is console or redirected, not " + quoted(v) + "");
@@ -329,6 +336,9 @@ std::string format_header(const Recording& r) {
            (r.machine.start_mode < 0 ? std::string("default") : hex(static_cast<unsigned>(r.machine.start_mode) & 0xFF, 2)) +
            "\n";
     out += "time-of-day " + clock_time(r.machine.start_time_of_day_ns % DAY_NS) + "\n";
+    // Written only when it is not DOS's first day, the headless start, so a
+    // headless recording reads as it always did.
+    if (r.machine.start_date_s != Config{}.start_date_s) out += "date " + std::to_string(r.machine.start_date_s) + "\n";
     out += std::string("stdin ") + (r.stdin_redirected ? "redirected" : "console") + "\n";
     if (r.machine.stdout_console >= 0)
         out += std::string("stdout ") + (r.machine.stdout_console == 1 ? "console" : "file") + "\n";

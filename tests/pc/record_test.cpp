@@ -31,6 +31,7 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAndWritesTheSameText) {
         "mouse off\n"
         "start-mode 01\n"
         "time-of-day 23:59:58.5\n"
+        "date 1797638400\n"
         "stdin redirected\n"
         "program vyx_demo --fast\n"
         "events\n"
@@ -53,6 +54,7 @@ TEST(RecordingFormat, EveryKindOfLineReadsBackAndWritesTheSameText) {
     EXPECT_FALSE(rec->machine.mouse);
     EXPECT_EQ(rec->machine.start_mode, 1);
     EXPECT_EQ(rec->machine.start_time_of_day_ns, (23 * 3600 + 59 * 60 + 58) * pc::NS_PER_SECOND + 500 * MS);
+    EXPECT_EQ(rec->machine.start_date_s, 1797638400);
     EXPECT_TRUE(rec->stdin_redirected);
     EXPECT_EQ(rec->program, "vyx_demo --fast");
     const std::vector<InputEvent> expected = {
@@ -85,6 +87,7 @@ TEST(RecordingFormat, CommentsBlankLinesShortTimesAndDefaultsAreAccepted) {
     EXPECT_TRUE(rec->machine.mouse);
     EXPECT_EQ(rec->machine.start_mode, -1);
     EXPECT_EQ(rec->machine.start_time_of_day_ns, pc::Config{}.start_time_of_day_ns);
+    EXPECT_EQ(rec->machine.start_date_s, pc::Config{}.start_date_s);
     ASSERT_EQ(rec->events.size(), 2u);
     EXPECT_EQ(rec->events[0].at_ns, pc::NS_PER_SECOND);
     EXPECT_EQ(rec->events[1].at_ns, 2500 * MS);
@@ -121,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 2: start-mode is 'default' or two hex digits, not '3'"},
         BadFile{"vyx-recording 1\ntime-of-day 24:00:00\nevents\n",
                 "line 2: time-of-day is HH:MM:SS, not '24:00:00'"},
+        BadFile{"vyx-recording 1\ndate 2026-12-20\nevents\n",
+                "line 2: date is the seconds since 1970 of the first midnight, not '2026-12-20'"},
+        BadFile{"vyx-recording 1\ndate -86400\nevents\n",
+                "line 2: date is the seconds since 1970 of the first midnight, not '-86400'"},
         BadFile{"vyx-recording 1\nstdin pipe\nevents\n", "line 2: stdin is console or redirected, not 'pipe'"},
         BadFile{"vyx-recording 1\ncolour blue\nevents\n", "line 2: unknown setting 'colour'"},
         BadFile{"vyx-recording 1\nevents now\n", "line 2: 'events' stands alone on its line"},

@@ -2,7 +2,8 @@
 // host: a live terminal session of the demonstration's Directory command
 // (whose closing line is written with puts while the window catches the
 // console), its frame log and its headless replay agree, the closing line
-// included. And the live clock is the host's time of day.
+// included. And the live clock is the host's time of day and date, which a
+// replay keeps.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,7 +119,7 @@ TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
 }
 
 TEST_F(HostsAgree, TheLiveClockIsTheHostsTimeOfDayTheHeadlessOneStartsAtEight) {
-    TmuxSession t(80, 25, PROBE + " timeofday clock.log");
+    TmuxSession t(80, 25, "VYX_RECORD=live.rec " + PROBE + " timeofday clock.log; echo $? > status");
     ASSERT_TRUE(eventually([&] { return !t.file("clock.log").empty(); }));
     const time_t now = std::time(nullptr);
     tm local{};
@@ -134,6 +135,13 @@ TEST_F(HostsAgree, TheLiveClockIsTheHostsTimeOfDayTheHeadlessOneStartsAtEight) {
     EXPECT_LE(std::llabs(static_cast<long long>(now) - calendar), 5)
         << "time() is " << calendar << ", the host's " << now;
     t.send_keys("x");
+    ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << t.text();
+
+    // Its replay, headless, has the same date and time: the recording keeps both.
+    EXPECT_NE(t.file("live.rec").find("\ndate "), std::string::npos) << t.file("live.rec");
+    const std::string replayed = shell_output("cd " + t.dir() + " && VYX_HOST=headless VYX_REPLAY=live.rec " + PROBE +
+                                              " timeofday replay.log </dev/null >/dev/null 2>&1; cat replay.log");
+    EXPECT_EQ(trimmed(replayed), trimmed(t.file("clock.log")));
 
     const std::string headless = shell_output("cd " + t.dir() + " && VYX_HOST=headless " + PROBE +
                                               " timeofday headless.log </dev/null >/dev/null 2>&1; cat headless.log");
