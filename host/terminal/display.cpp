@@ -272,7 +272,7 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
     std::string merged;
     merged.reserve(64);
     merged = "\033[0";
-    std::string_view params;
+    std::string_view params, fg, bg;
     for (size_t i = 0; i < count && style.plain; ++i) {
         if (parts[i].empty()) continue;
         if (!sgr_parameters(parts[i], params)) {
@@ -282,22 +282,24 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
         merged += ';';
         merged += params;
         if (i == attribute_parts || i == attribute_parts + 1) {
-            Param& p = i == attribute_parts ? style.fg : style.bg;
-            if (params.size() >= sizeof p.bytes) {
+            if (params.size() > MAX_COLOUR_PARAMETERS) {
                 style.plain = false;
                 break;
             }
-            std::memcpy(p.bytes, params.data(), params.size());
-            p.size = static_cast<uint8_t>(params.size());
+            (i == attribute_parts ? fg : bg) = params;
         }
     }
     if (style.plain) {
         merged += 'm';
         style.bytes = std::move(merged);
+        style.colours[CHANGE_FG - 1].set_colours(fg, {});
+        style.colours[CHANGE_BG - 1].set_colours(bg, {});
+        style.colours[(CHANGE_FG | CHANGE_BG) - 1].set_colours(fg, bg);
     } else {
         style.bytes = caps_.sgr0;
         for (size_t i = 0; i < count; ++i) style.bytes += parts[i];
     }
+    if (!style.whole.set(style.bytes)) style.whole.size = 0;
     return style;
 }
 
@@ -306,33 +308,15 @@ void Display::set_style(int attr) {
     style_now_ = attr;
 }
 
-char* Display::put_style(char* o, int from, int attr) {
-    const Style& s = styles_[static_cast<size_t>(attr)];
-    const int change =
-        from >= 0 ? style_change_[static_cast<size_t>(from) * 256 + static_cast<size_t>(attr)]
-                  : CHANGE_ALL;
-    if (change == CHANGE_ALL) {
-        std::memcpy(o, s.bytes.data(), s.bytes.size());
-        // A reset that is not plain SGR may have changed the character set.
-        if (!s.plain) line_set_now_ = -1;
-        return o + s.bytes.size();
+char* Display::put_whole_style(char* o, const Style& s) {
+    // A reset that is not plain SGR may have changed the character set.
+    if (!s.plain) line_set_now_ = -1;
+    if (s.whole.size > 0) {
+        std::memcpy(o, s.whole.bytes, sizeof s.whole.bytes);
+        return o + s.whole.size;
     }
-    // Between plain styles with the same attributes only the colours that
-    // differ are sent.
-    if (change == 0) return o;
-    *o++ = '\033';
-    *o++ = '[';
-    if (change & CHANGE_FG) {
-        std::memcpy(o, s.fg.bytes, sizeof s.fg.bytes);
-        o += s.fg.size;
-    }
-    if (change == (CHANGE_FG | CHANGE_BG)) *o++ = ';';
-    if (change & CHANGE_BG) {
-        std::memcpy(o, s.bg.bytes, sizeof s.bg.bytes);
-        o += s.bg.size;
-    }
-    *o++ = 'm';
-    return o;
+    std::memcpy(o, s.bytes.data(), s.bytes.size());
+    return o + s.bytes.size();
 }
 
 void Display::build_styles(const LookSetting& setting) {
@@ -349,9 +333,8 @@ void Display::build_styles(const LookSetting& setting) {
         styles_[static_cast<size_t>(a)] =
             make_style(look_of(static_cast<uint8_t>(a), setting, terminal_palette_), codes);
     }
-    // A change of colours writes (and overwrites) at most CSI, two whole
-    // parameters, ';' and 'm'.
-    style_room_ = 2 + 2 * sizeof(Param::bytes) + 2;
+    // A change writes (and overwrites) a whole block, or a style's bytes.
+    style_room_ = sizeof(Style::whole.bytes);
     for (size_t a = 0; a < 256; ++a) {
         blank_[a] = styles_[a].blank;
         style_room_ = std::max(style_room_, styles_[a].bytes.size());

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/terminal/frame_bytes.h"
@@ -125,19 +126,50 @@ class Display {
         uint8_t size = 1;
         bool line_set = false;
     };
-    // SGR parameters of one colour ("31", "38;5;124", "38;2;170;0;0"): at
-    // most 19 bytes, kept in 24 so that they are copied as whole words.
-    struct Param {
-        char bytes[24] = {};
+    // A style change's bytes in a block of fixed size, so that it is
+    // copied as whole words; `size` of them count.
+    template <size_t N>
+    struct Block {
+        char bytes[N] = {};
         uint8_t size = 0;
+        bool set(std::string_view s) {
+            if (s.size() > N) return false;
+            std::memcpy(bytes, s.data(), s.size());
+            size = static_cast<uint8_t>(s.size());
+            return true;
+        }
+        // "CSI a m", or "CSI a;b m" (parameters of at most
+        // MAX_COLOUR_PARAMETERS bytes each).
+        void set_colours(std::string_view a, std::string_view b) {
+            char* o = bytes;
+            *o++ = '\033';
+            *o++ = '[';
+            std::memcpy(o, a.data(), a.size());
+            o += a.size();
+            if (!b.empty()) {
+                *o++ = ';';
+                std::memcpy(o, b.data(), b.size());
+                o += b.size();
+            }
+            *o++ = 'm';
+            size = static_cast<uint8_t>(o - bytes);
+        }
     };
+    // The longest colour parameters a change of colours keeps ("38;2;170;0;0"
+    // is 12 bytes; a colon form a little more).
+    static constexpr size_t MAX_COLOUR_PARAMETERS = 21;
+    static_assert(2 + 2 * MAX_COLOUR_PARAMETERS + 2 <= 48, "a change of both colours fits its block");
     struct Style {
         std::string bytes;   // sets the look from any other
         bool blank = false;  // the glyph is not shown
         bool plain = false;  // `bytes` is one "CSI 0;...m"
         int flags = 0;       // bold, underline, blink, reverse
         int fg_key = -1, bg_key = -1;  // the colours, to compare (-1: none set)
-        Param fg, bg;        // their SGR parameters, when plain
+        // `bytes` again where it fits (size 0: it does not).
+        Block<64> whole;
+        // From another plain style with the same attributes: the foreground
+        // alone ("CSI 31m"), the background alone, both ("CSI 31;44m").
+        Block<48> colours[3];
     };
 
     void read_terminal();
@@ -160,7 +192,20 @@ class Display {
     void set_style(int attr);
     // The change from the style of `from` (-1: unknown) to that of `attr`
     // written at `o` (room for `style_room_` bytes); returns the end.
-    char* put_style(char* o, int from, int attr);
+    char* put_style(char* o, int from, int attr) {
+        const Style& s = styles_[static_cast<size_t>(attr)];
+        const int change =
+            from >= 0 ? style_change_[static_cast<size_t>(from) * 256 + static_cast<size_t>(attr)]
+                      : CHANGE_ALL;
+        if (change == CHANGE_ALL) return put_whole_style(o, s);
+        // Between plain styles with the same attributes only the colours
+        // that differ are sent.
+        if (change == 0) return o;
+        const Block<48>& b = s.colours[change - 1];
+        std::memcpy(o, b.bytes, sizeof b.bytes);
+        return o + b.size;
+    }
+    char* put_whole_style(char* o, const Style& s);
     void draw_notice(const Layout& l);
     // A frame in its three steps. The layout: what the display shows now and
     // the part of it the view chooser picks, fitted to the terminal (`info`

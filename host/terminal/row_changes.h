@@ -19,47 +19,37 @@ namespace vyx::host::row_changes {
 // everywhere, as on other processors).
 template <bool wide = true>
 inline void changed_cells(const uint8_t* cells, const uint8_t* shown, int n, uint64_t* mask) {
-    for (int base = 0; base < n; base += 64) {
-        const int limit = std::min(n, base + 64);
-        uint64_t bits = 0;
-        int c = base;
+    for (int w = 0; w * 64 < n; ++w) mask[w] = 0;
+    int c = 0;
 #if defined(__SSE2__)
-        if constexpr (wide) {
-        // Sixteen cells at a time, then eight: equal 16-bit lanes packed to a
-        // byte each, their top bits gathered.
-        for (; c + 16 <= limit; c += 16) {
+    if constexpr (wide) {
+        // Sixteen cells at a time: equal 16-bit lanes packed to a byte
+        // each, their top bits gathered (at a multiple of 16 in a word).
+        for (; c + 16 <= n; c += 16) {
             const auto* a = reinterpret_cast<const __m128i*>(cells + 2 * c);
             const auto* b = reinterpret_cast<const __m128i*>(shown + 2 * c);
             const __m128i low = _mm_cmpeq_epi16(_mm_loadu_si128(a), _mm_loadu_si128(b));
             const __m128i high = _mm_cmpeq_epi16(_mm_loadu_si128(a + 1), _mm_loadu_si128(b + 1));
             const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
-            bits |= static_cast<uint64_t>(same ^ 0xFFFF) << (c - base);
+            mask[c / 64] |= static_cast<uint64_t>(same ^ 0xFFFF) << (c % 64);
         }
-        for (; c + 8 <= limit; c += 8) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + 2 * c));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + 2 * c));
-            const __m128i equal = _mm_cmpeq_epi16(a, b);
-            const auto same = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(equal, equal)));
-            bits |= static_cast<uint64_t>((same ^ 0xFF) & 0xFF) << (c - base);
-        }
-        }
-#endif
-        for (; c + 4 <= limit; c += 4) {
-            uint64_t a, b;
-            std::memcpy(&a, cells + 2 * c, 8);
-            std::memcpy(&b, shown + 2 * c, 8);
-            const uint64_t x = a ^ b;
-            if (x == 0) continue;
-            // The top bit of each 16-bit lane that is not zero, moved to bit
-            // 0 of the lane; then lane k's bit gathered to bit 48 + k.
-            constexpr uint64_t LOW = 0x7FFF7FFF7FFF7FFFull;
-            const uint64_t lanes = ((((x & LOW) + LOW) | x) & ~LOW) >> 15;
-            bits |= ((lanes * 0x0001000200040008ull) >> 48 & 0xF) << (c - base);
-        }
-        for (; c < limit; ++c)
-            if (std::memcmp(cells + 2 * c, shown + 2 * c, 2) != 0) bits |= uint64_t{1} << (c - base);
-        mask[base / 64] = bits;
     }
+#endif
+    // Four at a time (at a multiple of 4 in a word).
+    for (; c + 4 <= n; c += 4) {
+        uint64_t a, b;
+        std::memcpy(&a, cells + 2 * c, 8);
+        std::memcpy(&b, shown + 2 * c, 8);
+        const uint64_t x = a ^ b;
+        if (x == 0) continue;
+        // The top bit of each 16-bit lane that is not zero, moved to bit 0
+        // of the lane; then lane k's bit gathered to bit 48 + k.
+        constexpr uint64_t LOW = 0x7FFF7FFF7FFF7FFFull;
+        const uint64_t lanes = ((((x & LOW) + LOW) | x) & ~LOW) >> 15;
+        mask[c / 64] |= ((lanes * 0x0001000200040008ull) >> 48 & 0xF) << (c % 64);
+    }
+    for (; c < n; ++c)
+        if (std::memcmp(cells + 2 * c, shown + 2 * c, 2) != 0) mask[c / 64] |= uint64_t{1} << (c % 64);
 }
 
 // The first cell from `from` on whose bit is `set` (n if none).
