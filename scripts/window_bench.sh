@@ -2,12 +2,13 @@
 # The window host measured on a private X server (Xvfb): the CPU vyx_demo
 # uses waiting at its bar, and the time from a key (Right, which moves the
 # bar's highlight) to the window showing the new frame, read back from the
-# window's pixels. Once with SDL's default renderer and once with its
-# software renderer drawing straight into the window. Each figure is the
-# median, least and most over KEYS keys; the load the machine carried while
-# they were measured is printed beside them (its load average, and how busy
-# its processors were from /proc/stat), since on a shared machine the
-# scheduler's delays are part of every key's time.
+# window's pixels. Once with SDL's default renderer, once with software
+# drawing straight into the window's framebuffer, and once through SDL's
+# software renderer. Each figure is the median, least and most over KEYS
+# keys; the load the machine carried while they were measured is printed
+# beside them (its load average, and how busy its processors were from
+# /proc/stat), since on a shared machine the scheduler's delays are part of
+# every key's time.
 #
 #   scripts/window_bench.sh [BUILD_DIR]      (default: build, already built)
 #   IDLE_SECONDS=20 KEYS=30                   how long to watch, how many keys
@@ -95,5 +96,9 @@ run() {
 
 for _ in $(seq "${RUNS:-1}"); do
   run default
+  # Software drawing straight into the window: the host draws the rows that
+  # changed into the window's framebuffer and sends only those.
   run software SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0
+  # SDL's software renderer: the whole window copied and sent each frame.
+  run renderer SDL_RENDER_DRIVER=software
 done

@@ -20,10 +20,13 @@
     X(GetCurrentDisplayMode) \
     X(GetDisplayUsableBounds) \
     X(GetError) \
+    X(GetHint) \
     X(GetMouseState) \
     X(GetRendererOutputSize) \
     X(GetWindowFlags) \
+    X(GetWindowSurface) \
     X(InitSubSystem) \
+    X(LockSurface) \
     X(PollEvent) \
     X(PushEvent) \
     X(QuitSubSystem) \
@@ -38,7 +41,10 @@
     X(ShowCursor) \
     X(ShowWindow) \
     X(StopTextInput) \
+    X(UnlockSurface) \
     X(UpdateTexture) \
+    X(UpdateWindowSurface) \
+    X(UpdateWindowSurfaceRects) \
     X(WaitEvent) \
     X(WaitEventTimeout)
 
@@ -71,10 +77,13 @@ bool load(std::string& why);
 #define SDL_GetCurrentDisplayMode (::vyx::host::sdl::api.GetCurrentDisplayMode)
 #define SDL_GetDisplayUsableBounds (::vyx::host::sdl::api.GetDisplayUsableBounds)
 #define SDL_GetError (::vyx::host::sdl::api.GetError)
+#define SDL_GetHint (::vyx::host::sdl::api.GetHint)
 #define SDL_GetMouseState (::vyx::host::sdl::api.GetMouseState)
 #define SDL_GetRendererOutputSize (::vyx::host::sdl::api.GetRendererOutputSize)
 #define SDL_GetWindowFlags (::vyx::host::sdl::api.GetWindowFlags)
+#define SDL_GetWindowSurface (::vyx::host::sdl::api.GetWindowSurface)
 #define SDL_InitSubSystem (::vyx::host::sdl::api.InitSubSystem)
+#define SDL_LockSurface (::vyx::host::sdl::api.LockSurface)
 #define SDL_PollEvent (::vyx::host::sdl::api.PollEvent)
 #define SDL_PushEvent (::vyx::host::sdl::api.PushEvent)
 #define SDL_QuitSubSystem (::vyx::host::sdl::api.QuitSubSystem)
@@ -89,7 +98,10 @@ bool load(std::string& why);
 #define SDL_ShowCursor (::vyx::host::sdl::api.ShowCursor)
 #define SDL_ShowWindow (::vyx::host::sdl::api.ShowWindow)
 #define SDL_StopTextInput (::vyx::host::sdl::api.StopTextInput)
+#define SDL_UnlockSurface (::vyx::host::sdl::api.UnlockSurface)
 #define SDL_UpdateTexture (::vyx::host::sdl::api.UpdateTexture)
+#define SDL_UpdateWindowSurface (::vyx::host::sdl::api.UpdateWindowSurface)
+#define SDL_UpdateWindowSurfaceRects (::vyx::host::sdl::api.UpdateWindowSurfaceRects)
 #define SDL_WaitEvent (::vyx::host::sdl::api.WaitEvent)
 #define SDL_WaitEventTimeout (::vyx::host::sdl::api.WaitEventTimeout)
 #endif

@@ -2,8 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <termios.h>
+#include <strings.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,20 @@ std::string program_name() {
     return "vyx";
 }
 
+// SDL's software drawing straight into the window, as its settings ask for
+// it: the software renderer and no accelerated framebuffer under it.
+bool wants_framebuffer() {
+    auto is = [](const char* hint, std::initializer_list<const char*> words) {
+        const char* v = SDL_GetHint(hint);
+        if (v == nullptr) return false;
+        for (const char* w : words)
+            if (strcasecmp(v, w) == 0) return true;
+        return false;
+    };
+    return is(SDL_HINT_RENDER_DRIVER, {"software"}) &&
+           is(SDL_HINT_FRAMEBUFFER_ACCELERATION, {"0", "false"});
+}
+
 std::string upper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
@@ -193,6 +208,9 @@ class Window : public pc::Host {
     // Draws when what the card shows (or the window) changed; `force` draws anyway.
     void draw(uint64_t now, bool force);
     void relayout();
+    // The picture into the window's framebuffer: its changed rows, or all
+    // of it and the border around it.
+    void draw_direct(const render::Image& picture, bool all);
     void update_pointer();
     uint64_t wake_time(uint64_t deadline_ns) const;
 
@@ -207,6 +225,14 @@ class Window : public pc::Host {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     int texture_w_ = 0, texture_h_ = 0;
+    // Drawing straight into the window's framebuffer (SDL's software
+    // drawing asked for, without an accelerated framebuffer under it): only
+    // the picture's rows that changed are drawn and sent to the display,
+    // where the renderer would copy and send the whole window each frame.
+    bool direct_ = false;
+    SDL_Surface* surface_ = nullptr;  // the window's, as last drawn into
+    std::vector<uint8_t> drawn_;      // the picture as last drawn there
+    std::vector<uint32_t> line_;      // one scaled row of it
     Layout layout_;
     bool layout_dirty_ = true;
     bool pointer_hidden_ = false;
@@ -254,9 +280,20 @@ void Window::start() {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return;
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
+    direct_ = false;
+    surface_ = nullptr;
+    drawn_.clear();
+    if (wants_framebuffer()) {
+        // Pixels of 32 bits with red, green and blue a byte each, as X
+        // servers give: anything else goes through the renderer.
+        const SDL_Surface* s = SDL_GetWindowSurface(window_);
+        direct_ = s != nullptr && s->format->BytesPerPixel == 4 && s->format->Rmask == 0xFF0000 &&
+                  s->format->Gmask == 0xFF00 && s->format->Bmask == 0xFF;
+    }
+    if (!direct_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!direct_ && renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!direct_ && renderer_ == nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         return;
@@ -284,11 +321,13 @@ void Window::stop() {
         signals::sdl_running = false;
     }
     if (texture_) SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    surface_ = nullptr;
+    drawn_.clear();
     // The video subsystem stays up until the process ends (the host stops
     // only then). Closing it would close SDL's second X connection, the one
     // it wakes its own waits with, and a wake-up that reached the server
@@ -336,7 +375,11 @@ void Window::frame(uint64_t now) {
 
 void Window::relayout() {
     int ww = 0, wh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    if (direct_) {
+        if (const SDL_Surface* s = SDL_GetWindowSurface(window_)) ww = s->w, wh = s->h;
+    } else {
+        SDL_GetRendererOutputSize(renderer_, &ww, &wh);
+    }
     layout_ = fit(ww, wh, image().width, image().height, aspect_);
     layout_dirty_ = false;
 }
@@ -377,7 +420,13 @@ void Window::draw(uint64_t now, bool force) {
         }
         layout_dirty_ = true;
     }
+    const bool relaid = layout_dirty_;
     if (layout_dirty_) relayout();
+    if (direct_) {
+        draw_direct(image_, force || relaid);
+        update_pointer();
+        return;
+    }
 
     if (image_.width > 0 && (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height)) {
         if (texture_) SDL_DestroyTexture(texture_);
@@ -396,6 +445,68 @@ void Window::draw(uint64_t now, bool force) {
     }
     SDL_RenderPresent(renderer_);
     update_pointer();
+}
+
+void Window::draw_direct(const render::Image& picture, bool all) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);  // a new one after a resize
+    if (s == nullptr) return;
+    const size_t row_bytes = static_cast<size_t>(picture.width) * 3;
+    all = all || s != surface_ || drawn_.size() != picture.rgb.size() || picture.width <= 0;
+    surface_ = s;
+    // The rows from the first that changed to the last.
+    int first = 0, last = picture.height - 1;
+    if (!all) {
+        auto same = [&](int y) {
+            const size_t at = row_bytes * static_cast<size_t>(y);
+            return std::memcmp(drawn_.data() + at, picture.rgb.data() + at, row_bytes) == 0;
+        };
+        while (first <= last && same(first)) ++first;
+        while (last >= first && same(last)) --last;
+        if (first > last) return;
+    }
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
+    auto* pixels = static_cast<uint8_t*>(s->pixels);
+    if (all) {
+        // The border around the picture is black.
+        for (int y = 0; y < s->h; ++y)
+            std::memset(pixels + static_cast<size_t>(y) * s->pitch, 0,
+                        static_cast<size_t>(s->w) * 4);
+    }
+    const Rect& at = layout_.image;
+    const Factors f = layout_.factors;
+    // The part of the picture the window shows (its top left corner when
+    // the window is smaller than the picture).
+    const int shown_w = std::min(at.w, s->w - at.x);
+    if (shown_w > 0) {
+        line_.resize(static_cast<size_t>(shown_w));
+        for (int y = first; y <= last; ++y) {
+            const uint8_t* from = picture.rgb.data() + row_bytes * static_cast<size_t>(y);
+            for (int x = 0; x < shown_w; ++x) {
+                const uint8_t* p = from + static_cast<size_t>(x / f.x) * 3;
+                line_[static_cast<size_t>(x)] =
+                    0xFF000000u | uint32_t{p[0]} << 16 | uint32_t{p[1]} << 8 | p[2];
+            }
+            for (int k = 0; k < f.y; ++k) {
+                const int row = at.y + y * f.y + k;
+                if (row >= s->h) break;
+                std::memcpy(
+                    pixels + static_cast<size_t>(row) * s->pitch + static_cast<size_t>(at.x) * 4,
+                    line_.data(), static_cast<size_t>(shown_w) * 4);
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (all) {
+        SDL_UpdateWindowSurface(window_);
+        drawn_ = picture.rgb;
+        return;
+    }
+    SDL_Rect changed{at.x, at.y + first * f.y, std::max(shown_w, 0), (last - first + 1) * f.y};
+    changed.h = std::min(changed.h, s->h - changed.y);
+    if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
+    std::memcpy(drawn_.data() + row_bytes * static_cast<size_t>(first),
+                picture.rgb.data() + row_bytes * static_cast<size_t>(first),
+                row_bytes * static_cast<size_t>(last - first + 1));
 }
 
 // The desktop's pointer is hidden over the picture while the mouse driver

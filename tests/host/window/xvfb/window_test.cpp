@@ -26,13 +26,18 @@ namespace {
 const std::string PROBE = std::string(VYX_BINARY_DIR) + "/tests/terminal/terminal_probe";
 const std::string DEMO_DIR = std::string(VYX_BINARY_DIR) + "/demo";
 
-// Every window test runs SDL's software renderer straight into the window
+// Every window test runs SDL's software drawing straight into the window
 // (no OpenGL behind it): the same pixels on every machine, and little CPU.
+// The host then draws into the window's framebuffer itself; RENDERER
+// unsets the framebuffer setting, so that the host draws through SDL's
+// (software) renderer, as it does with any other.
 const std::vector<std::string> WINDOW_ENV = {"VYX_HOST=window", "SDL_RENDER_DRIVER=software",
                                              "SDL_FRAMEBUFFER_ACCELERATION=0",
                                              "LSAN_OPTIONS=suppressions=" VYX_SOURCE_DIR
                                              "/tests/host/window/xvfb/lsan.supp",
                                              "VYX_WINDOW_SCALE=1", "VYX_WINDOW_ASPECT"};
+
+const std::string RENDERER = "SDL_FRAMEBUFFER_ACCELERATION";
 
 std::vector<std::string> env_with(std::vector<std::string> more) {
     std::vector<std::string> e = WINDOW_ENV;
@@ -147,6 +152,10 @@ TEST_F(WindowHost, ShowsTheRenderersImageScaledAndTitledWithProgramAndAdapter) {
          {2, 2}, "VGA"},
         {"font8x8", pc::Adapter::EGA, {"VYX_WINDOW_SCALE=2", "VYX_ADAPTER=ega", "VYX_WINDOW_ASPECT=square"},
          host::Aspect::SQUARE, {2, 2}, "EGA"},
+        // Through the renderer.
+        {"screen", pc::Adapter::CGA, {"VYX_WINDOW_SCALE", "VYX_ADAPTER=cga", RENDERER}, host::Aspect::CRT,
+         {2, 4}, "CGA"},
+        {"font8x8", pc::Adapter::EGA, {"VYX_ADAPTER=ega", RENDERER}, host::Aspect::CRT, {1, 1}, "EGA"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.title + " " + std::to_string(c.factors.x) + " x " +
@@ -173,27 +182,32 @@ TEST_F(WindowHost, ShowsTheRenderersImageScaledAndTitledWithProgramAndAdapter) {
 }
 
 TEST_F(WindowHost, ResizingTheWindowRescalesThePicture) {
-    const std::vector<render::Image> pictures = pictures_of(probe_screen("screen"));
-    Program p(server_, {PROBE, "screen"}, env_with({"VYX_WINDOW_ASPECT=square"}));
-    const std::string w = open(p, "terminal_probe");
-    ASSERT_NE(w, "");
-    // Opened at 1, made twice as large as the picture and a little more:
-    // the picture at 2, centred.
-    // Once the window shows its picture, SDL has done placing it.
-    ASSERT_TRUE(window_shows(server_, w, pictures, host::Aspect::SQUARE));
-    ASSERT_TRUE(xdotool(server_, {"windowmove", "--sync", w, "0", "0"}));
-    ASSERT_TRUE(xdotool(server_, {"windowsize", "--sync", w, "1500", "900"}));
-    for (int i = 0; i < 100 && geometry(server_, w).height != 900; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_EQ(geometry(server_, w).height, 900);
-    // The shot is taken only at 1500 x 900, where the picture is at 2, centred.
-    EXPECT_TRUE(window_shows(server_, w, pictures, host::Aspect::SQUARE));
-    const Shot s = screenshot(server_, w);
-    ASSERT_EQ(s.width, 1500);
-    EXPECT_EQ(s.pixel(29, 49), 0x000000u) << "the border around the picture is black";
-    EXPECT_EQ(s.pixel(30 + 2 * 9 * 3, 50), pictures[0].pixel(9 * 3, 0)) << "scaled by 2 from (30, 50)";
-    xdotool(server_, {"key", "space"});
-    EXPECT_EQ(p.wait(10), 0);
+    for (const bool renderer : {false, true}) {
+        SCOPED_TRACE(renderer ? "through the renderer" : "into the framebuffer");
+        const std::vector<render::Image> pictures = pictures_of(probe_screen("screen"));
+        std::vector<std::string> env = env_with({"VYX_WINDOW_ASPECT=square"});
+        if (renderer) env.push_back(RENDERER);
+        Program p(server_, {PROBE, "screen"}, env);
+        const std::string w = open(p, "terminal_probe");
+        ASSERT_NE(w, "");
+        // Opened at 1, made twice as large as the picture and a little more:
+        // the picture at 2, centred.
+        // Once the window shows its picture, SDL has done placing it.
+        ASSERT_TRUE(window_shows(server_, w, pictures, host::Aspect::SQUARE));
+        ASSERT_TRUE(xdotool(server_, {"windowmove", "--sync", w, "0", "0"}));
+        ASSERT_TRUE(xdotool(server_, {"windowsize", "--sync", w, "1500", "900"}));
+        for (int i = 0; i < 100 && geometry(server_, w).height != 900; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_EQ(geometry(server_, w).height, 900);
+        // The shot is taken only at 1500 x 900, where the picture is at 2, centred.
+        EXPECT_TRUE(window_shows(server_, w, pictures, host::Aspect::SQUARE));
+        const Shot s = screenshot(server_, w);
+        ASSERT_EQ(s.width, 1500);
+        EXPECT_EQ(s.pixel(29, 49), 0x000000u) << "the border around the picture is black";
+        EXPECT_EQ(s.pixel(30 + 2 * 9 * 3, 50), pictures[0].pixel(9 * 3, 0)) << "scaled by 2 from (30, 50)";
+        xdotool(server_, {"key", "space"});
+        EXPECT_EQ(p.wait(10), 0);
+    }
 }
 
 // ---------------------------------------------------------------- keys
