@@ -138,14 +138,20 @@ void watch() {
     }
 }
 
-void start_watch() {
-    if (watch_started) return;
+// The pipe first: a hang-up noted before the thread runs leaves its byte
+// there for the thread to find.
+void open_watch_pipe() {
+    if (watch_pipe[0] >= 0) return;
     if (pipe2(watch_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         watch_pipe[0] = watch_pipe[1] = -1;
         return;
     }
     // The reading end blocks in poll, not in read.
     fcntl(watch_pipe[0], F_SETFL, fcntl(watch_pipe[0], F_GETFL) & ~O_NONBLOCK);
+}
+
+void start_watch_thread() {
+    if (watch_started || watch_pipe[0] < 0) return;
     try {
         std::thread(watch).detach();
         watch_started = 1;
@@ -252,7 +258,7 @@ size_t orderly_list_count = 0;
 
 }  // namespace
 
-void install(int tty_fd, const termios& shell_mode, const std::string& restore) {
+void install(int tty_fd, const termios& shell_mode, const std::string& restore, Watch watch) {
     if (installed) uninstall();
     crash_fd = tty_fd;
     crash_mode = shell_mode;
@@ -285,8 +291,11 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore) 
     stop_chained = is_handler(previous_stop);
     if (stop_chained) set(SIGTSTP, on_stop, SA_RESTART, &previous_stop);
     installed = 1;
-    start_watch();
+    open_watch_pipe();
+    if (watch == Watch::NOW) start_watch_thread();
 }
+
+void start_watch() { start_watch_thread(); }
 
 void set_wake(int fd) { wake_fd = fd; }
 

@@ -37,8 +37,15 @@ namespace vyx::host::terminal_signals {
 
 // Installs the handlers for the terminal `tty_fd`: on a crash `restore` is
 // written to it and `shell_mode` set back. A host with no terminal passes
-// -1 (and anything for the rest).
-void install(int tty_fd, const termios& shell_mode, const std::string& restore);
+// -1 (and anything for the rest). The watch thread (see above) starts now,
+// or, with Watch::LATER, when the host calls start_watch: making a thread
+// takes a while, which a host keeps out of the way of its first frame. A
+// hang-up noted meanwhile waits for the thread.
+enum class Watch { NOW, LATER };
+void install(int tty_fd, const termios& shell_mode, const std::string& restore,
+             Watch watch = Watch::NOW);
+// Starts the watch thread, if it is not running yet.
+void start_watch();
 // A descriptor that gets a byte whenever an ending signal is noted (-1: none).
 void set_wake(int fd);
 // Replaces the bytes that give the terminal back (a mode turned on since

@@ -108,7 +108,8 @@ void Terminal::start() {
     tcgetattr(tty_fd_, &shell_mode);
     // The handlers go in before ncurses starts, so it adds none of its own.
     terminal_signals::install(tty_fd_, shell_mode,
-                              "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m");
+                              "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m",
+                              terminal_signals::Watch::LATER);
     if (!display_.start(tty_fd_)) {
         terminal_signals::uninstall();
         return;
@@ -128,7 +129,8 @@ void Terminal::start() {
     running_ = true;
     ask_palette();
     ask_keyboard_protocol(type);
-    terminal_signals::install(tty_fd_, shell_mode, keyboard_off_ + display_.restore_bytes());
+    terminal_signals::install(tty_fd_, shell_mode, keyboard_off_ + display_.restore_bytes(),
+                              terminal_signals::Watch::LATER);
     // A typed Ctrl-C becomes SIGINT, seen even while the program does not
     // poll (twice, it ends a program that no longer listens).
     terminal_signals::keep_interrupt_character();
@@ -285,6 +287,8 @@ void Terminal::present() {
     if (!running_) return;
     last_generation_ = pc::video_generation();
     display_.draw();
+    // The hang-up watch once the first frame is out (or at the first wait).
+    terminal_signals::start_watch();
 }
 
 void Terminal::on_poll() {
@@ -331,6 +335,7 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
         return;
     }
     handle_signals();
+    terminal_signals::start_watch();
     // Output written straight to descriptor 1 is the program at work, not
     // waiting: it shows, and the program goes on.
     if (drain_raw_stdout()) {
