@@ -1,6 +1,7 @@
 // The recording's text file: writing it and reading it back.
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -211,8 +212,9 @@ bool Reader::setting(const std::vector<std::string_view>& w, std::string_view li
     } else if (name == "date") {
         // The calendar time of the PC's first midnight, in seconds since
         // 1970-01-01 00:00 UTC: what the program's time() counts from.
-        long date = 0;
-        if (!all_digits(v) || !parse_int(v, 0, 253402300799L, date))
+        int64_t date = 0;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), date);
+        if (!all_digits(v) || ec != std::errc() || end != v.data() + v.size() || date > 253402300799LL)
             return fail("date is the seconds since 1970 of the first midnight, not " + quoted(v));
         rec.machine.start_date_s = date;
     } else if (name == "stdin") {
