@@ -77,7 +77,7 @@ def startup_once(argv, cwd, quit_keys, answer, asked):
 def questions(asked, answer):
     if not asked:
         return "asked the terminal nothing"
-    names = " and ".join(q.decode("ascii").replace("\033", "ESC ") for q in sorted(asked))
+    names = ", ".join(b.QUESTION_NAMES[q] for q in b.ANSWERS if q in asked)
     return f"asked {names}: {'answered' if answer else 'not answered'}"
 
 def median(values):

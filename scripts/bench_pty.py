@@ -62,10 +62,21 @@ def drain(fd, quiet=0.3, limit=10.0):
     return bytes(total)
 
 
-# A terminal's answers to the questions a program asks at start: the
-# keyboard protocol's flags (CSI ? u) and the device attributes (CSI c), as a
-# terminal with the keyboard protocol gives them.
-ANSWERS = {b"\033[?u": b"\033[?0u", b"\033[c": b"\033[?62;22c"}
+# A terminal's answers to the questions a program asks at start: its 16
+# colours (OSC 4, asked colour by colour; xterm's own), the keyboard
+# protocol's flags (CSI ? u) and the device attributes (CSI c), as a terminal
+# with the keyboard protocol gives them, in the order they are asked.
+XTERM_COLOURS = [0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+                 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF]
+OSC4_ASKED = b"\033]4;15;?\007"  # the last of the sixteen
+ANSWERS = {
+    OSC4_ASKED: b"".join(b"\033]4;%d;rgb:%02x%02x/%02x%02x/%02x%02x\007" % (
+        k, c >> 16, c >> 16, c >> 8 & 255, c >> 8 & 255, c & 255, c & 255)
+        for k, c in enumerate(XTERM_COLOURS)),
+    b"\033[?u": b"\033[?0u",
+    b"\033[c": b"\033[?62;22c",
+}
+QUESTION_NAMES = {OSC4_ASKED: "OSC 4 (its colours)", b"\033[?u": "CSI ? u", b"\033[c": "CSI c"}
 
 
 def until_frame_with(fd, text, limit=10.0, answer=False, asked=None, same_frame=SAME_FRAME):
