@@ -134,7 +134,7 @@ class Display {
         uint8_t size = 0;
         bool set(std::string_view s) {
             if (s.size() > N) return false;
-            std::memcpy(bytes, s.data(), s.size());
+            if (!s.empty()) std::memcpy(bytes, s.data(), s.size());
             size = static_cast<uint8_t>(s.size());
             return true;
         }
@@ -144,7 +144,7 @@ class Display {
             char* o = bytes;
             *o++ = '\033';
             *o++ = '[';
-            std::memcpy(o, a.data(), a.size());
+            if (!a.empty()) std::memcpy(o, a.data(), a.size());
             o += a.size();
             if (!b.empty()) {
                 *o++ = ';';
