@@ -524,8 +524,15 @@ void Display::put_cell(uint16_t cell, int term_row, int term_col) {
 
 namespace {
 
+// A cell as video memory holds it: character low, attribute high.
 uint16_t cell_of(const uint8_t* cells, int c) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    uint16_t cell;  // one load
+    std::memcpy(&cell, cells + 2 * c, 2);
+    return cell;
+#else
     return static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
+#endif
 }
 
 // Whether "repeat the last character" is shorter than sending it `more`
@@ -571,8 +578,9 @@ char* Display::put_plain_run(char* o, const uint8_t* cells, int c, int end) {
     const Glyph* glyphs = glyphs_.data();
     const bool* blank = blank_.data();
     int style = style_now_;
-    for (int i = c; i < end;) {
-        const uint16_t here = cell_of(cells, i);
+    const uint8_t* const stop = cells + 2 * end;
+    for (const uint8_t* at = cells + 2 * c; at < stop;) {
+        const uint16_t here = cell_of(at, 0);
         const int attr = here >> 8;
         if (style != attr) {
             o = put_style(o, style, attr);
@@ -581,18 +589,18 @@ char* Display::put_plain_run(char* o, const uint8_t* cells, int c, int end) {
         const Glyph& g = glyphs[blank[attr] ? ' ' : here & 0xFF];
         std::memcpy(o, g.bytes, sizeof g.bytes);
         o += g.size;
-        ++i;
-        if (!repeat || i == end || cell_of(cells, i) != here) continue;
+        at += 2;
+        if (!repeat || at == stop || cell_of(at, 0) != here) continue;
         // The same cell again: "repeat the last character" where that is
         // shorter (ASCII only), else the glyph again.
-        int next = i + 1;
+        const uint8_t* next = at + 2;
         const uint64_t four = here * 0x0001000100010001ull;
-        for (uint64_t at; next + 4 <= end; next += 4) {
-            std::memcpy(&at, cells + 2 * next, 8);
-            if (at != four) break;
+        for (uint64_t cells4; next + 8 <= stop; next += 8) {
+            std::memcpy(&cells4, next, 8);
+            if (cells4 != four) break;
         }
-        while (next < end && cell_of(cells, next) == here) ++next;
-        const int more = next - i;
+        while (next < stop && cell_of(next, 0) == here) next += 2;
+        const int more = static_cast<int>(next - at) / 2;
         const bool ascii = g.size == 1 && static_cast<unsigned char>(g.bytes[0]) < 0x80;
         if (ascii && repeat_pays(more)) {
             *o++ = '\033';
@@ -605,7 +613,7 @@ char* Display::put_plain_run(char* o, const uint8_t* cells, int c, int end) {
                 o += g.size;
             }
         }
-        i = next;
+        at = next;
     }
     style_now_ = style;
     return o;
