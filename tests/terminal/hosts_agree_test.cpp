@@ -55,10 +55,12 @@ class HostsAgree : public ::testing::Test {
 };
 
 TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
-    // The listing is of a folder of its own, the same for both runs.
+    // The listing is of a folder of its own, the same for both runs: its
+    // parent (the ".." entry, with its time) is a folder nothing is written
+    // in, so a minute that turns between the two runs changes nothing.
     TmuxSession t(80, 25,
-                  "mkdir run && printf 'a note\\n' > run/note.txt && cd run && "
-                  "VYX_RECORD=../rec VYX_FRAMES=../live.frames " + DEMO + "; echo $? > ../status");
+                  "mkdir -p box/run && printf 'a note\\n' > box/run/note.txt && cd box/run && "
+                  "VYX_RECORD=../../rec VYX_FRAMES=../../live.frames " + DEMO + "; echo $? > ../../status");
     ASSERT_TRUE(eventually([&] { return t.text().find("quickRef") != std::string::npos; })) << t.text();
     // The two pages of introduction (each drops keys typed before it
     // waits, so each is waited for), then the Files menu; its Directory.
@@ -89,8 +91,8 @@ TEST_F(HostsAgree, TheDirectoryLiveInItsFrameLogAndReplayedHeadless) {
         return eventually([&] { return !t.file("status").empty(); }, 0.5);
     })) << t.text();
 
-    const std::string replay = "cd " + t.dir() + "/run && VYX_HOST=headless VYX_REPLAY=../rec " +
-                               "VYX_FRAMES=../replay.frames " + DEMO + " >../replay.out 2>../replay.err; echo $?";
+    const std::string replay = "cd " + t.dir() + "/box/run && VYX_HOST=headless VYX_REPLAY=../../rec " +
+                               "VYX_FRAMES=../../replay.frames " + DEMO + " >../../replay.out 2>../../replay.err; echo $?";
     EXPECT_EQ(trimmed(shell_output(replay)), trimmed(t.file("status"))) << t.file("replay.err");
     EXPECT_EQ(t.file("replay.err"), "");
     EXPECT_NE(t.file("rec").find("\nstdout console\n"), std::string::npos) << t.file("rec");
