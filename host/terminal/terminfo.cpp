@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include <curses.h>
 #include <term.h>
 
@@ -33,7 +36,7 @@ bool shift_from_f11(const std::string& type) {
     return type.compare(0, 4, "rxvt") == 0 || type.compare(0, 5, "linux") == 0;
 }
 
-std::vector<KeySequence> key_sequences(const std::string& type) {
+std::vector<KeySequence> key_sequences_by_name(const std::string& type) {
     std::vector<KeySequence> keys;
     const bool f11 = shift_from_f11(type);
     for (const TerminfoKey& k : terminfo_keys(f11)) {
@@ -44,14 +47,87 @@ std::vector<KeySequence> key_sequences(const std::string& type) {
     return keys;
 }
 
-std::vector<KeySequence> key_sequences_of(const std::string& type) {
+std::vector<KeySequence> key_sequences(const std::string& type) {
+    // Asking for each of the table's names in turn costs a search of the
+    // terminal's names each (the extended ones one by one). The terminal's
+    // own strings are walked once instead, and each that could be a key
+    // (a name of a key, a value starting with Esc) is looked up in the
+    // table; the result keeps the table's order.
+    // The terminal's table is read as term.h's own capability macros read
+    // it (CUR: the terminal seen as its TERMTYPE).
+    const TERMTYPE* t = reinterpret_cast<const TERMTYPE*>(cur_term);
+    if (t == nullptr || t->Strings == nullptr || t->num_Strings < t->ext_Strings ||
+        t->num_Strings - t->ext_Strings != STRCOUNT ||
+        (t->ext_Strings > 0 && t->ext_Names == nullptr))
+        return key_sequences_by_name(type);
+
+    const std::vector<TerminfoKey> table = terminfo_keys(shift_from_f11(type));
+    constexpr size_t SLOTS = 512;
+    if (table.size() >= SLOTS / 2) return key_sequences_by_name(type);
+    // The table's names, at most seven letters, as eight-byte numbers in a
+    // small open hash: slot + 1 of each, 0 for an empty slot.
+    static_assert(sizeof(TerminfoKey::name) == sizeof(uint64_t));
+    uint64_t names[SLOTS];
+    uint16_t index[SLOTS] = {};
+    auto slot_of = [](uint64_t name) { return static_cast<size_t>((name * 0x9E3779B97F4A7C15u) >> 55); };
+    for (size_t i = 0; i < table.size(); ++i) {
+        uint64_t name;
+        std::memcpy(&name, table[i].name, sizeof name);
+        size_t at = slot_of(name);
+        while (index[at] != 0 && names[at] != name) at = (at + 1) % SLOTS;
+        if (index[at] == 0) {
+            names[at] = name;
+            index[at] = static_cast<uint16_t>(i + 1);
+        }
+    }
+    std::vector<const char*> found(table.size(), nullptr);
+    auto consider = [&](const char* name, const char* value) {
+        if (name == nullptr || name[0] != 'k' || value == nullptr ||
+            value == reinterpret_cast<const char*>(-1) || value[0] != '\033' || value[1] == 0)
+            return;
+        uint64_t packed = 0;
+        const size_t n = strnlen(name, sizeof packed);
+        if (n == sizeof packed) return;  // longer than any of the table's
+        std::memcpy(&packed, name, n);
+        for (size_t at = slot_of(packed); index[at] != 0; at = (at + 1) % SLOTS)
+            if (names[at] == packed) {
+                found[index[at] - 1u] = value;
+                return;
+            }
+    };
+    for (size_t i = 0; i < STRCOUNT; ++i) consider(strnames[i], t->Strings[i]);
+    const size_t first_name = size_t{t->ext_Booleans} + t->ext_Numbers;
+    for (size_t j = 0; j < t->ext_Strings; ++j)
+        consider(t->ext_Names[first_name + j], t->Strings[STRCOUNT + j]);
+
+    std::vector<KeySequence> keys;
+    keys.reserve(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        if (found[i] != nullptr) keys.push_back({found[i], table[i].word, table[i].mods});
+    return keys;
+}
+
+namespace {
+
+std::vector<KeySequence> keys_of(const std::string& type,
+                                 std::vector<KeySequence> (*read)(const std::string&)) {
     int error = 0;
     TERMINAL* saved = cur_term;
     if (setupterm(type.c_str(), STDERR_FILENO, &error) != OK) return {};
-    std::vector<KeySequence> keys = key_sequences(type);
+    std::vector<KeySequence> keys = read(type);
     TERMINAL* probe = set_curterm(saved);
     del_curterm(probe);
     return keys;
+}
+
+}  // namespace
+
+std::vector<KeySequence> key_sequences_of(const std::string& type) {
+    return keys_of(type, key_sequences);
+}
+
+std::vector<KeySequence> key_sequences_by_name_of(const std::string& type) {
+    return keys_of(type, key_sequences_by_name);
 }
 
 }  // namespace vyx::host::terminfo

@@ -23,8 +23,12 @@ bool shift_from_f11(const std::string& type);
 // The key sequences terminfo gives for the current terminal, of type `type`:
 // every key of the PC keyboard that it names and that starts with Esc.
 std::vector<KeySequence> key_sequences(const std::string& type);
+// The same, each of the key table's names asked for in turn: what the
+// above gives where the terminal's table is not laid out as it expects.
+std::vector<KeySequence> key_sequences_by_name(const std::string& type);
 // The same for any terminal type terminfo knows, with no terminal at hand
 // (empty when the type is unknown).
 std::vector<KeySequence> key_sequences_of(const std::string& type);
+std::vector<KeySequence> key_sequences_by_name_of(const std::string& type);
 
 }  // namespace vyx::host::terminfo

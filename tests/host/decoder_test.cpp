@@ -162,6 +162,32 @@ TEST(KeyDecoder, TerminfoKeyTableIsEachNameReadBack) {
     }
 }
 
+// The terminal's keys read from its table in one walk are, key by key and
+// in order, what asking terminfo for each name gives, for every terminal
+// type at hand (their extended names too: the modified arrows and keys).
+TEST(KeyDecoder, TerminfoKeysWalkedAreTheKeysAskedForByName) {
+    std::vector<std::string> types(std::begin(testing::TERMINAL_TYPES), std::end(testing::TERMINAL_TYPES));
+    for (const char* more : {"xterm", "xterm-256color", "rxvt-unicode-256color", "tmux-256color",
+                             "screen-256color", "linux", "vt220", "Eterm", "cygwin", "dumb"})
+        types.push_back(more);
+    auto text = [](const std::vector<KeySequence>& keys) {
+        std::vector<std::string> out;
+        for (const KeySequence& k : keys)
+            out.push_back(printable(k.bytes) + " " + std::to_string(k.bios) + " " + std::to_string(k.mods));
+        return out;
+    };
+    size_t modified = 0;
+    for (const std::string& type : types) {
+        SCOPED_TRACE(type);
+        const std::vector<KeySequence> walked = terminfo::key_sequences_of(type);
+        const std::vector<KeySequence> asked = terminfo::key_sequences_by_name_of(type);
+        EXPECT_EQ(text(walked), text(asked));
+        for (const KeySequence& k : walked) modified += k.mods != 0;
+    }
+    // The extended names were read: xterm's Shift, Alt and Ctrl arrows.
+    EXPECT_GT(modified, 20u);
+}
+
 // The keyboard protocol (CSI u) and xterm's modifyOtherKeys: every chord its
 // own sequence, Esc too.
 TEST(KeyDecoder, KeyboardProtocols) {
