@@ -295,6 +295,13 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore, 
     if (watch == Watch::NOW) start_watch_thread();
 }
 
+void chain_stop_handler() {
+    if (!installed || stop_chained) return;
+    sigaction(SIGTSTP, nullptr, &previous_stop);
+    stop_chained = is_handler(previous_stop);
+    if (stop_chained) set(SIGTSTP, on_stop, SA_RESTART, &previous_stop);
+}
+
 void start_watch() { start_watch_thread(); }
 
 void set_wake(int fd) { wake_fd = fd; }

@@ -51,6 +51,10 @@ void set_wake(int fd);
 // Replaces the bytes that give the terminal back (a mode turned on since
 // install), the handlers staying as they are.
 void set_restore(const std::string& restore);
+// Once the screen library has started on top of the handlers: its stop
+// handler, put in over the default one, is chained to (see above). The
+// other handlers, signals already noted and the watch stay as they are.
+void chain_stop_handler();
 // Puts the handlers that were there before back.
 void uninstall();
 // Turns the terminal's interrupt character (Ctrl-C) on again in the mode the

@@ -129,8 +129,10 @@ void Terminal::start() {
     running_ = true;
     ask_palette();
     ask_keyboard_protocol(type);
-    terminal_signals::install(tty_fd_, shell_mode, keyboard_off_ + display_.restore_bytes(),
-                              terminal_signals::Watch::LATER);
+    // ncurses has put its stop handler in (its others found ours in place):
+    // it is chained to, and a crash now also gives back ncurses's modes.
+    terminal_signals::set_restore(keyboard_off_ + display_.restore_bytes());
+    terminal_signals::chain_stop_handler();
     // A typed Ctrl-C becomes SIGINT, seen even while the program does not
     // poll (twice, it ends a program that no longer listens).
     terminal_signals::keep_interrupt_character();
