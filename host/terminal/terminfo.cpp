@@ -26,10 +26,47 @@ std::string capability(const char* name) {
     return s;
 }
 
-std::string with_parameter(const std::string& capability, int value) {
+std::string with_parameter_by_tiparm(const std::string& capability, int value) {
     if (capability.empty()) return {};
     const char* s = tiparm(capability.c_str(), value);
     return s != nullptr ? s : "";
+}
+
+namespace {
+
+// xterm's 256-colour templates: 0-7 and 8-15 as the short codes, the rest
+// as an index of the 256.
+struct ColourTemplate {
+    const char* text;
+    const char* low;      // before 0-7
+    const char* bright;   // before 8-15, counted from 0
+    const char* indexed;  // before the index
+};
+constexpr ColourTemplate COLOUR_TEMPLATES[] = {
+    {"\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m", "\033[3", "\033[9",
+     "\033[38;5;"},
+    {"\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m", "\033[4", "\033[10",
+     "\033[48;5;"},
+};
+
+}  // namespace
+
+std::string with_parameter(const std::string& capability, int value) {
+    // tiparm reads its template afresh at every call: the templates nearly
+    // every terminal's colours use are filled in here, with the same bytes.
+    // Text, the parameter in decimal, text: as printf would.
+    if (const size_t at = capability.find("%p1%d");
+        at != std::string::npos && capability.find('%') == at &&
+        capability.find('%', at + 5) == std::string::npos)
+        return capability.substr(0, at) + std::to_string(value) + capability.substr(at + 5);
+    if (value >= 0)
+        for (const ColourTemplate& t : COLOUR_TEMPLATES)
+            if (capability == t.text) {
+                if (value < 8) return t.low + std::to_string(value) + "m";
+                if (value < 16) return t.bright + std::to_string(value - 8) + "m";
+                return t.indexed + std::to_string(value) + "m";
+            }
+    return with_parameter_by_tiparm(capability, value);
 }
 
 bool shift_from_f11(const std::string& type) {

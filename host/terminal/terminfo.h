@@ -15,6 +15,9 @@ bool usable(const char* type, int fd);
 std::string capability(const char* name);
 // A string capability with one numeric parameter filled in.
 std::string with_parameter(const std::string& capability, int value);
+// The same, always through terminfo's own expansion (tiparm), which the
+// above spares for the common colour templates.
+std::string with_parameter_by_tiparm(const std::string& capability, int value);
 
 // Whether the terminal type counts its shifted function keys from F11, as
 // rxvt and the linux console do (F13 is Shift-F3), not from F13 as xterm's

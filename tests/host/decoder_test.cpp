@@ -188,6 +188,28 @@ TEST(KeyDecoder, TerminfoKeysWalkedAreTheKeysAskedForByName) {
     EXPECT_GT(modified, 20u);
 }
 
+// A colour template filled in without terminfo's expansion gives what the
+// expansion gives, for every colour number: the templates the terminal
+// types at hand use, and some it must leave to terminfo.
+TEST(Terminfo, ColourTemplatesFilledInAsTerminfoFillsThem) {
+    const char* const templates[] = {
+        "\033[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m",
+        "\033[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m",
+        "\033[3%p1%dm", "\033[4%p1%dm", "\033[38;5;%p1%dm", "\033[48;5;%p1%dm",
+        "\033[3%p1%d;1m$<2>", "%p1%d",
+        // Left to terminfo: other operations, a second use, an escaped percent.
+        "\033[%p1%{30}%+%dm", "\033[3%p1%d;%p1%dm", "\033[3%p1%d%%m", "\033[%?%p1%{8}%<%t3%p1%dm",
+    };
+    for (const char* t : templates)
+        for (int v : {0, 1, 7, 8, 9, 15, 16, 17, 100, 231, 232, 255, 256, 300, 1000, 65535})
+            EXPECT_EQ(printable(terminfo::with_parameter(t, v)),
+                      printable(terminfo::with_parameter_by_tiparm(t, v)))
+                << printable(t) << " with " << v;
+    EXPECT_EQ(terminfo::with_parameter(templates[0], 9), "\033[91m");
+    EXPECT_EQ(terminfo::with_parameter(templates[1], 200), "\033[48;5;200m");
+    EXPECT_EQ(terminfo::with_parameter("", 3), "");
+}
+
 // The keyboard protocol (CSI u) and xterm's modifyOtherKeys: every chord its
 // own sequence, Esc too.
 TEST(KeyDecoder, KeyboardProtocols) {
