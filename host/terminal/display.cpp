@@ -269,9 +269,9 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
     // One "CSI 0;...m" where every part is a plain SGR sequence and the reset
     // is one too.
     style.plain = plain_reset_;
-    std::string merged;
-    merged.reserve(64);
-    merged = "\033[0";
+    // The parameters of each part first, then the sequence made at once.
+    std::array<std::string_view, 6> params_of;
+    size_t merged_size = 4;  // "CSI 0" and "m"
     std::string_view params, fg, bg;
     for (size_t i = 0; i < count && style.plain; ++i) {
         if (parts[i].empty()) continue;
@@ -279,8 +279,8 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
             style.plain = false;
             break;
         }
-        merged += ';';
-        merged += params;
+        params_of[i] = params;
+        merged_size += 1 + params.size();
         if (i == attribute_parts || i == attribute_parts + 1) {
             if (params.size() > MAX_COLOUR_PARAMETERS) {
                 style.plain = false;
@@ -290,8 +290,17 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
         }
     }
     if (style.plain) {
-        merged += 'm';
-        style.bytes = std::move(merged);
+        style.bytes.resize(merged_size);
+        char* o = style.bytes.data();
+        std::memcpy(o, "\033[0", 3);
+        o += 3;
+        for (size_t i = 0; i < count; ++i) {
+            if (parts[i].empty()) continue;
+            *o++ = ';';
+            if (!params_of[i].empty()) std::memcpy(o, params_of[i].data(), params_of[i].size());
+            o += params_of[i].size();
+        }
+        *o = 'm';
         style.colours[CHANGE_FG - 1].set_colours(fg, {});
         style.colours[CHANGE_BG - 1].set_colours(bg, {});
         style.colours[(CHANGE_FG | CHANGE_BG) - 1].set_colours(fg, bg);
