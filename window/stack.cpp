@@ -20,7 +20,13 @@
 #include "video/video.h"
 #include "video/vm.h"
 #include "window/alloc.h"
+#include "window/row_exchange.h"
 #include "window/stack_internal.h"
+
+// 32-byte moves for a move's copies, where the processor may have them.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define VYX_WIDE_MOVES 1
+#endif
 
 namespace vyx {
 
@@ -256,6 +262,15 @@ void bring_up(Window* w, Runs& runs) {
 
 }  // namespace
 
+#ifdef VYX_WIDE_MOVES
+bool detail::wide_moves = [] {
+    __builtin_cpu_init();  // may run before the library's own start
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+bool detail::wide_moves = false;
+#endif
+
 Window* get_top_window() { return top_window; }
 
 // ---------------------------------------------------------------- list
@@ -346,6 +361,70 @@ int w_show(Window* w) {
 
 namespace {
 
+// The copies of a move without a retrace to pace them, straight between
+// video memory and the buffers, in moves of V bytes: the old place's
+// covered pieces (w's own cells out of the lowest cover's saved_under, the
+// cells beneath w into it), its open pieces (w's cells off the screen, the
+// cells beneath it back on), then the new place (saved into saved_under,
+// w's cells drawn over).
+template <size_t V>
+VYX_ROWS_INLINE void move_copies(Window* w, const Division& d, uint8_t* old_at, uint8_t* new_at,
+                                 size_t step) {
+    const auto n = static_cast<size_t>(width_of(w));
+    const size_t stride = n * sizeof(cell);
+    auto* const self = reinterpret_cast<uint8_t*>(w->saved_self);
+    auto* const under = reinterpret_cast<uint8_t*>(w->saved_under);
+    for (const Piece& p : covered_of(d)) {
+        const size_t at = (static_cast<size_t>(p.top - w->top) * n + (p.left - w->left)) * sizeof(cell);
+        detail::exchange_rows<V>(reinterpret_cast<uint8_t*>(under_of(p.by, p.top, p.left)),
+                                 static_cast<size_t>(width_of(p.by)) * sizeof(cell), self + at,
+                                 under + at, stride,
+                                 static_cast<size_t>(p.right - p.left + 1) * sizeof(cell),
+                                 p.bottom - p.top + 1);
+    }
+    for (const Piece& p : open_of(d)) {
+        const auto r0 = static_cast<size_t>(p.top - w->top);
+        const auto c0 = static_cast<size_t>(p.left - w->left);
+        const size_t at = (r0 * n + c0) * sizeof(cell);
+        detail::exchange_rows<V>(old_at + r0 * step + c0 * sizeof(cell), step, self + at, under + at,
+                                 stride, static_cast<size_t>(p.right - p.left + 1) * sizeof(cell),
+                                 p.bottom - p.top + 1);
+    }
+    detail::exchange_rows<V>(new_at, step, under, self, stride, stride, rows_of(w));
+}
+
+void move_copies_16(Window* w, const Division& d, uint8_t* old_at, uint8_t* new_at, size_t step) {
+    move_copies<16>(w, d, old_at, new_at, step);
+}
+
+#ifdef VYX_WIDE_MOVES
+__attribute__((target("avx2"))) void move_copies_32(Window* w, const Division& d, uint8_t* old_at,
+                                                    uint8_t* new_at, size_t step) {
+    move_copies<32>(w, d, old_at, new_at, step);
+}
+#endif
+
+// Whether a move changed a cell of the screen, from its buffers after the
+// copies: at the new place what the screen showed (now in saved_under)
+// against w's cells drawn there, else at the old place's open pieces w's
+// cells (now in saved_self) against those put back. Rows are compared
+// until one differs.
+bool move_changed(const Window* w, const Division& d) {
+    const auto n = static_cast<size_t>(width_of(w));
+    const cell* self = w->saved_self;
+    const cell* under = w->saved_under;
+    const int rows = rows_of(w);
+    for (int r = 0; r < rows; ++r)
+        if (std::memcmp(under + r * n, self + r * n, n * sizeof(cell)) != 0) return true;
+    for (const Piece& p : open_of(d)) {
+        const auto k = static_cast<size_t>(p.right - p.left + 1) * sizeof(cell);
+        size_t at = static_cast<size_t>(p.top - w->top) * n + static_cast<size_t>(p.left - w->left);
+        for (int r = p.top; r <= p.bottom; ++r, at += n)
+            if (std::memcmp(self + at, under + at, k) != 0) return true;
+    }
+    return false;
+}
+
 // w_move_to where no retrace paces the copies and both places lie wholly in
 // video memory: the copies vm_exchange_runs would make of the same blocks,
 // in the same order, straight between video memory and the buffers, with
@@ -370,55 +449,21 @@ bool move_direct(Window* w, int top, int left, unsigned page_size) {
     uint8_t* const new_at = vram.rows(new_corner, static_cast<size_t>(rows), n, step);
     if (old_at == nullptr || new_at == nullptr) return false;
 
-    cell* const self = w->saved_self;
-    cell* const under = w->saved_under;
     const Division& d = divide(w);
-    for (const Piece& p : covered_of(d)) {
-        const auto k = static_cast<size_t>(p.right - p.left + 1);
-        size_t at = static_cast<size_t>(p.top - w->top) * n + (p.left - w->left);
-        const int theirs_width = width_of(p.by);
-        cell* theirs = under_of(p.by, p.top, p.left);  // w's own cells, until now
-        for (int row = p.top; row <= p.bottom; ++row, at += n, theirs += theirs_width) {
-            copy_cells(self + at, theirs, k);
-            copy_cells(theirs, under + at, k);
-        }
-    }
-    size_t cells = 0;
-    bool changed = false;
-    // Each row saved, then drawn over; once a row has changed a cell the
-    // rest need not be compared.
-    const auto rows_of_block = [&](uint8_t* screen, cell* save, const cell* draw, size_t k,
-                                   int count, auto copy) {
-        int r = 0;
-        for (; r < count && !changed; ++r, screen += step, save += n, draw += n) {
-            copy(save, screen, k);
-            changed = std::memcmp(screen, draw, k * sizeof(cell)) != 0;
-            if (changed) copy(screen, draw, k);
-        }
-        for (; r < count; ++r, screen += step, save += n, draw += n) {
-            copy(save, screen, k);
-            copy(screen, draw, k);
-        }
-    };
-    const auto exchange = [&](uint8_t* screen, cell* save, const cell* draw, size_t k, int count) {
-        cells += k * static_cast<size_t>(count);
-        // The usual width of a window's row chosen once for the block.
-        if (k >= 17 && k <= 32)
-            rows_of_block(screen, save, draw, k, count, detail::copy_17_to_32_cells);
-        else
-            rows_of_block(screen, save, draw, k, count, copy_cells);
-    };
-    for (const Piece& p : open_of(d)) {
-        const int r0 = p.top - w->top, c0 = p.left - w->left;
-        const size_t at = static_cast<size_t>(r0) * n + static_cast<size_t>(c0);
-        exchange(old_at + static_cast<size_t>(r0) * step + static_cast<size_t>(c0) * 2, self + at,
-                 under + at, static_cast<size_t>(p.right - p.left + 1), p.bottom - p.top + 1);
-    }
+    size_t cells = cells_of(w);
+    for (const Piece& p : open_of(d))
+        cells += static_cast<size_t>(p.bottom - p.top + 1) * static_cast<size_t>(p.right - p.left + 1);
+#ifdef VYX_WIDE_MOVES
+    if (detail::wide_moves)
+        move_copies_32(w, d, old_at, new_at, step);
+    else
+#endif
+        move_copies_16(w, d, old_at, new_at, step);
+    const bool changed = move_changed(w, d);
     w->bottom = static_cast<int16_t>(top + (w->bottom - w->top));
     w->right = static_cast<int16_t>(left + (w->right - w->left));
     w->top = static_cast<int16_t>(top);
     w->left = static_cast<int16_t>(left);
-    exchange(new_at, under, self, n, rows);
     pc::video_moved(cells, cells, changed);
     return true;
 }

@@ -34,6 +34,12 @@ void w_to_top(Window* w);
 // back onto a screen of `columns` x `rows` cells, its size kept.
 void w_clamp(Window* w, int top, int left, int columns, int rows);
 
+namespace detail {
+// A move's straight copies in 32-byte steps: set at start where the
+// processor has them; tests clear it to check the 16-byte steps too.
+extern bool wide_moves;
+}  // namespace detail
+
 // Makes the window's page the working page for the lifetime of the object,
 // then gives the remembered working page back.
 class WorkPageScope {

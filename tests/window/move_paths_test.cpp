@@ -1,6 +1,7 @@
 // A move copies the window's cells straight between video memory and its
-// buffers where no retrace paces the copies, and as paced blocks where one
-// does (video.snow 1). Both must leave exactly the same state: the same
+// buffers where no retrace paces the copies (in 32-byte steps where the
+// processor has them, else 16), and as paced blocks where one does
+// (video.snow 1). All must leave exactly the same state: the same
 // random sequences of window operations, run once each way, give after
 // every operation the same screen on both pages, the same cells read and
 // written, and every window the same place, page, state, depth and the same
@@ -16,6 +17,7 @@
 
 #include "pc/memory.h"
 #include "tests/window/window_fixture.h"
+#include "window/stack_internal.h"
 
 namespace vyx::testing {
 namespace {
@@ -45,9 +47,15 @@ std::string state() {
     return out.str();
 }
 
+enum class Copies { PACED, STRAIGHT_16, STRAIGHT_WIDE };
+enum class Sizes { USUAL, ANY };  // 3-12 rows by 10-39 columns, or 1-25 by 1-80
+
 // The state after each of `count` random operations.
-std::vector<std::string> run(uint32_t seed, int count, bool paced) {
+std::vector<std::string> run(uint32_t seed, int count, Copies copies, Sizes sizes = Sizes::USUAL) {
     Session pc(machine(pc::Adapter::VGA));
+    const bool paced = copies == Copies::PACED;
+    const bool wide_before = detail::wide_moves;
+    detail::wide_moves = copies == Copies::STRAIGHT_WIDE && wide_before;
     int rows = 0, cols = 0;
     video_query(&rows, &cols);
     video.snow = static_cast<int16_t>(paced ? 1 : 0);
@@ -61,9 +69,12 @@ std::vector<std::string> run(uint32_t seed, int count, bool paced) {
         if (what == 0 || (what == 1 && windows.size() < 40)) {
             // Most windows on page 0, some on page 1.
             set_page(pick(5) == 0 ? 1 : 0);
-            const int h = 3 + pick(10), wd = 10 + pick(30);
+            const int h = sizes == Sizes::USUAL ? 3 + pick(10) : 1 + pick(rows);
+            const int wd = sizes == Sizes::USUAL ? 10 + pick(30) : 1 + pick(cols);
             const int top = 1 + pick(rows - h + 1), left = 1 + pick(cols - wd + 1);
-            Window* opened = wframe(top, left, top + h - 1, left + wd - 1, pick(16), pick(8));
+            Window* opened = h >= 3 && wd >= 3
+                                 ? wframe(top, left, top + h - 1, left + wd - 1, pick(16), pick(8))
+                                 : wopen(top, left, top + h - 1, left + wd - 1);
             set_page(0);
             if (opened != nullptr) {
                 wprintf(opened, 1, 1, "window %d", step);
@@ -91,16 +102,29 @@ std::vector<std::string> run(uint32_t seed, int count, bool paced) {
         }
         states.push_back(state());
     }
+    detail::wide_moves = wide_before;
     return states;
 }
 
 TEST(MovePaths, StraightAndPacedCopiesLeaveTheSameScreenBuffersAndCounts) {
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
-        const std::vector<std::string> straight = run(seed, 150, false);
-        const std::vector<std::string> paced = run(seed, 150, true);
-        ASSERT_EQ(straight.size(), paced.size());
-        for (size_t i = 0; i < straight.size(); ++i)
-            ASSERT_EQ(straight[i], paced[i]) << "seed " << seed << ", after operation " << i + 1;
+    struct Case {
+        Sizes sizes;
+        uint32_t first_seed, last_seed;
+    };
+    // The usual windows, and windows of every size from one cell to the
+    // whole screen: rows of every length the copies treat apart.
+    for (const Case c : {Case{Sizes::USUAL, 1, 12}, Case{Sizes::ANY, 101, 108}}) {
+        for (uint32_t seed = c.first_seed; seed <= c.last_seed; ++seed) {
+            const std::vector<std::string> paced = run(seed, 150, Copies::PACED, c.sizes);
+            for (const Copies straight : {Copies::STRAIGHT_16, Copies::STRAIGHT_WIDE}) {
+                const std::vector<std::string> got = run(seed, 150, straight, c.sizes);
+                const char* how = straight == Copies::STRAIGHT_16 ? "16-byte steps" : "wide steps";
+                ASSERT_EQ(got.size(), paced.size());
+                for (size_t i = 0; i < got.size(); ++i)
+                    ASSERT_EQ(got[i], paced[i])
+                        << how << ", seed " << seed << ", after operation " << i + 1;
+            }
+        }
     }
 }
 
