@@ -129,7 +129,10 @@ struct DivisionStore {
                        next = std::vector<Piece>(64);
 };
 
-const Division& divide(const Window* w) {
+// With `deepen`, every window above w also goes one deeper on the way up
+// (w is to be the top window), so that one walk serves both.
+template <bool deepen>
+const Division& divide_walk(const Window* w) {
     static Division d;
     static DivisionStore& store = *new DivisionStore;  // never destroyed, as the runs
     Piece* covered = store.covered.data();
@@ -139,7 +142,9 @@ const Division& divide(const Window* w) {
     size_t n_covered = 0, n_open = 1;
     open[0] = {w->top, w->bottom, w->left, w->right, nullptr};
     const int wt = w->top, wb = w->bottom, wl = w->left, wr = w->right, page = w->page;
-    for (Window* q = w->above; q != nullptr; q = q->above) {
+    Window* q = w->above;
+    for (; q != nullptr; q = q->above) {
+        if constexpr (deepen) ++q->depth;
         const int qt = q->top, qb = q->bottom, ql = q->left, qr = q->right;
         if (ql > wr || qr < wl || qt > wb || qb < wt || q->page != page || q->hidden != 0)
             continue;
@@ -178,12 +183,17 @@ const Division& divide(const Window* w) {
         n_open = n;
         if (n_open == 0) break;
     }
+    if constexpr (deepen)
+        if (q != nullptr)
+            for (q = q->above; q != nullptr; q = q->above) ++q->depth;
     d.covered = covered;
     d.open = open;
     d.covered_count = n_covered;
     d.open_count = n_open;
     return d;
 }
+
+const Division& divide(const Window* w) { return divide_walk<false>(w); }
 
 struct Span {
     const Piece* first;
@@ -449,7 +459,7 @@ bool move_direct(Window* w, int top, int left, unsigned page_size) {
     uint8_t* const new_at = vram.rows(new_corner, static_cast<size_t>(rows), n, step);
     if (old_at == nullptr || new_at == nullptr) return false;
 
-    const Division& d = divide(w);
+    const Division& d = divide_walk<true>(w);  // the windows above made deeper
     size_t cells = cells_of(w);
     for (const Piece& p : open_of(d))
         cells += static_cast<size_t>(p.bottom - p.top + 1) * static_cast<size_t>(p.right - p.left + 1);
@@ -475,7 +485,12 @@ int w_move_to(Window* w, int top, int left) { return w_move_to(w, top, left, get
 int w_move_to(Window* w, int top, int left, unsigned page_size) {
     if (!give_saved_self(w)) return 0;
     if (move_direct(w, top, left, page_size)) {
-        w_to_top(w);
+        // The windows above are one deeper already.
+        if (w != top_window) {
+            w_detach(w);
+            w_attach(w);
+            w->depth = 1;
+        }
         return 1;
     }
     // One transfer: the old place given back (reading saved_under as it
