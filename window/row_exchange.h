@@ -33,6 +33,16 @@ VYX_ROWS_INLINE RowClass row_class(size_t bytes) {
     return bytes >= 16 ? ROW_16_TO_V : ROW_UNDER_16;
 }
 
+// One move of N bytes (16 or 32), through a vector of that width: the
+// compilers' own expansion of a copy of 32 bytes may make it two of 16.
+template <size_t N>
+VYX_ROWS_INLINE void move_bytes(uint8_t* d, const uint8_t* s) {
+    typedef uint8_t chunk __attribute__((vector_size(N)));
+    chunk c;
+    __builtin_memcpy(&c, s, N);
+    __builtin_memcpy(d, &c, N);
+}
+
 // Copies `bytes` bytes (of class C) between buffers that do not overlap.
 template <size_t V, int C>
 VYX_ROWS_INLINE void copy_row(uint8_t* d, const uint8_t* s, size_t bytes) {
@@ -47,20 +57,20 @@ VYX_ROWS_INLINE void copy_row(uint8_t* d, const uint8_t* s, size_t bytes) {
             __builtin_memcpy(d, s, 2);
         }
     } else if constexpr (C == ROW_16_TO_V) {
-        __builtin_memcpy(d, s, 16);
-        __builtin_memcpy(d + bytes - 16, s + bytes - 16, 16);
+        move_bytes<16>(d, s);
+        move_bytes<16>(d + bytes - 16, s + bytes - 16);
     } else if constexpr (C == ROW_V_TO_2V) {
-        __builtin_memcpy(d, s, V);
-        __builtin_memcpy(d + bytes - V, s + bytes - V, V);
+        move_bytes<V>(d, s);
+        move_bytes<V>(d + bytes - V, s + bytes - V);
     } else if constexpr (C == ROW_2V_TO_4V) {
-        __builtin_memcpy(d, s, V);
-        __builtin_memcpy(d + V, s + V, V);
-        __builtin_memcpy(d + bytes - 2 * V, s + bytes - 2 * V, V);
-        __builtin_memcpy(d + bytes - V, s + bytes - V, V);
+        move_bytes<V>(d, s);
+        move_bytes<V>(d + V, s + V);
+        move_bytes<V>(d + bytes - 2 * V, s + bytes - 2 * V);
+        move_bytes<V>(d + bytes - V, s + bytes - V);
     } else {
         size_t i = 0;
-        for (; i + V < bytes; i += V) __builtin_memcpy(d + i, s + i, V);
-        __builtin_memcpy(d + bytes - V, s + bytes - V, V);
+        for (; i + V < bytes; i += V) move_bytes<V>(d + i, s + i);
+        move_bytes<V>(d + bytes - V, s + bytes - V);
     }
 }
 
