@@ -376,9 +376,9 @@ namespace {
 // covered pieces (w's own cells out of the lowest cover's saved_under, the
 // cells beneath w into it), its open pieces (w's cells off the screen, the
 // cells beneath it back on), then the new place (saved into saved_under,
-// w's cells drawn over).
+// w's cells drawn over). The cells of the open pieces.
 template <size_t V>
-VYX_ROWS_INLINE void move_copies(Window* w, const Division& d, uint8_t* old_at, uint8_t* new_at,
+VYX_ROWS_INLINE size_t move_copies(Window* w, const Division& d, uint8_t* old_at, uint8_t* new_at,
                                  size_t step) {
     const auto n = static_cast<size_t>(width_of(w));
     const size_t stride = n * sizeof(cell);
@@ -392,25 +392,30 @@ VYX_ROWS_INLINE void move_copies(Window* w, const Division& d, uint8_t* old_at, 
                                  static_cast<size_t>(p.right - p.left + 1) * sizeof(cell),
                                  p.bottom - p.top + 1);
     }
+    size_t cells = 0;
     for (const Piece& p : open_of(d)) {
         const auto r0 = static_cast<size_t>(p.top - w->top);
         const auto c0 = static_cast<size_t>(p.left - w->left);
         const size_t at = (r0 * n + c0) * sizeof(cell);
+        const auto k = static_cast<size_t>(p.right - p.left + 1);
+        const int rows = p.bottom - p.top + 1;
+        cells += k * static_cast<size_t>(rows);
         detail::exchange_rows<V>(old_at + r0 * step + c0 * sizeof(cell), step, self + at, under + at,
-                                 stride, static_cast<size_t>(p.right - p.left + 1) * sizeof(cell),
-                                 p.bottom - p.top + 1);
+                                 stride, k * sizeof(cell), rows);
     }
     detail::exchange_rows<V>(new_at, step, under, self, stride, stride, rows_of(w));
+    return cells;
 }
 
-void move_copies_16(Window* w, const Division& d, uint8_t* old_at, uint8_t* new_at, size_t step) {
-    move_copies<16>(w, d, old_at, new_at, step);
+size_t move_copies_16(Window* w, const Division& d, uint8_t* old_at, uint8_t* new_at, size_t step) {
+    return move_copies<16>(w, d, old_at, new_at, step);
 }
 
 #ifdef VYX_WIDE_MOVES
-__attribute__((target("avx2"))) void move_copies_32(Window* w, const Division& d, uint8_t* old_at,
-                                                    uint8_t* new_at, size_t step) {
-    move_copies<32>(w, d, old_at, new_at, step);
+__attribute__((target("avx2"))) size_t move_copies_32(Window* w, const Division& d,
+                                                      uint8_t* old_at, uint8_t* new_at,
+                                                      size_t step) {
+    return move_copies<32>(w, d, old_at, new_at, step);
 }
 #endif
 
@@ -460,15 +465,13 @@ bool move_direct(Window* w, int top, int left, unsigned page_size) {
     if (old_at == nullptr || new_at == nullptr) return false;
 
     const Division& d = divide_walk<true>(w);  // the windows above made deeper
-    size_t cells = cells_of(w);
-    for (const Piece& p : open_of(d))
-        cells += static_cast<size_t>(p.bottom - p.top + 1) * static_cast<size_t>(p.right - p.left + 1);
 #ifdef VYX_WIDE_MOVES
-    if (detail::wide_moves)
-        move_copies_32(w, d, old_at, new_at, step);
-    else
+    const size_t open_cells = detail::wide_moves ? move_copies_32(w, d, old_at, new_at, step)
+                                                 : move_copies_16(w, d, old_at, new_at, step);
+#else
+    const size_t open_cells = move_copies_16(w, d, old_at, new_at, step);
 #endif
-        move_copies_16(w, d, old_at, new_at, step);
+    const size_t cells = cells_of(w) + open_cells;
     const bool changed = move_changed(w, d);
     w->bottom = static_cast<int16_t>(top + (w->bottom - w->top));
     w->right = static_cast<int16_t>(left + (w->right - w->left));
