@@ -272,14 +272,26 @@ void bring_up(Window* w, Runs& runs) {
 
 }  // namespace
 
+namespace {
+// 1 where a move's straight copies go in 32-byte steps, 0 where in 16, -1
+// until the processor is first asked (at the first move, not at start).
+int wide_steps = -1;
+
+bool wide_steps_now() {
+    if (wide_steps < 0) {
 #ifdef VYX_WIDE_MOVES
-bool detail::wide_moves = [] {
-    __builtin_cpu_init();  // may run before the library's own start
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+        __builtin_cpu_init();
+        wide_steps = __builtin_cpu_supports("avx2") != 0 ? 1 : 0;
 #else
-bool detail::wide_moves = false;
+        wide_steps = 0;
 #endif
+    }
+    return wide_steps != 0;
+}
+}  // namespace
+
+bool detail::wide_moves() { return wide_steps_now(); }
+void detail::set_wide_moves(bool wide) { wide_steps = wide ? 1 : 0; }
 
 Window* get_top_window() { return top_window; }
 
@@ -466,7 +478,7 @@ bool move_direct(Window* w, int top, int left, unsigned page_size) {
 
     const Division& d = divide_walk<true>(w);  // the windows above made deeper
 #ifdef VYX_WIDE_MOVES
-    const size_t open_cells = detail::wide_moves ? move_copies_32(w, d, old_at, new_at, step)
+    const size_t open_cells = wide_steps_now() ? move_copies_32(w, d, old_at, new_at, step)
                                                  : move_copies_16(w, d, old_at, new_at, step);
 #else
     const size_t open_cells = move_copies_16(w, d, old_at, new_at, step);

@@ -35,9 +35,11 @@ void w_to_top(Window* w);
 void w_clamp(Window* w, int top, int left, int columns, int rows);
 
 namespace detail {
-// A move's straight copies in 32-byte steps: set at start where the
-// processor has them; tests clear it to check the 16-byte steps too.
-extern bool wide_moves;
+// Whether a move's straight copies go in 32-byte steps: where the processor
+// has them, asked at the first move. Tests turn them off to check the
+// 16-byte steps too.
+bool wide_moves();
+void set_wide_moves(bool wide);
 }  // namespace detail
 
 // Makes the window's page the working page for the lifetime of the object,

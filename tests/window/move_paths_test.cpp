@@ -54,8 +54,8 @@ enum class Sizes { USUAL, ANY };  // 3-12 rows by 10-39 columns, or 1-25 by 1-80
 std::vector<std::string> run(uint32_t seed, int count, Copies copies, Sizes sizes = Sizes::USUAL) {
     Session pc(machine(pc::Adapter::VGA));
     const bool paced = copies == Copies::PACED;
-    const bool wide_before = detail::wide_moves;
-    detail::wide_moves = copies == Copies::STRAIGHT_WIDE && wide_before;
+    const bool wide_before = detail::wide_moves();
+    detail::set_wide_moves(copies == Copies::STRAIGHT_WIDE && wide_before);
     int rows = 0, cols = 0;
     video_query(&rows, &cols);
     video.snow = static_cast<int16_t>(paced ? 1 : 0);
@@ -102,7 +102,7 @@ std::vector<std::string> run(uint32_t seed, int count, Copies copies, Sizes size
         }
         states.push_back(state());
     }
-    detail::wide_moves = wide_before;
+    detail::set_wide_moves(wide_before);
     return states;
 }
 
