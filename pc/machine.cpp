@@ -25,10 +25,13 @@ alignas(4096) std::array<uint8_t, MEMORY_SIZE> machine_ram;
 alignas(4096) std::array<PortIn, 0x10000> machine_port_in;
 alignas(4096) std::array<PortOut, 0x10000> machine_port_out;
 alignas(4096) Stats machine_stats;
+bool machine_on = false;
+MachineVideo machine_video;
+bool machine_active = false;
+Machine the_machine;
 
 namespace {
 
-Machine the_machine;
 bool exit_hook_registered = false;
 
 constexpr size_t PAGE = 4096;
@@ -78,11 +81,6 @@ void power_off_at_process_exit() { power_off(); }
 
 }  // namespace
 
-Machine& machine() {
-    if (!the_machine.on) ensure_powered();
-    return the_machine;
-}
-
 // ---------------------------------------------------------------- set-up
 
 const char* adapter_name(Adapter a) {
@@ -117,6 +115,7 @@ void power_on(Host& host, const Config& config) {
     clear_untouched(m.port_in.data(), sizeof m.port_in);
     clear_untouched(m.port_out.data(), sizeof m.port_out);
     m.vram.clear();
+    machine_video.memory = m.vram.data();
     m.video_size = 0;
     m.video_dirty = false;
     m.video_generation = 1;
@@ -387,6 +386,7 @@ void map_video(uint32_t linear_base, uint32_t size) {
     constexpr size_t LARGEST = 0x20000;
     if (m.vram.capacity() < LARGEST) m.vram.reserve(LARGEST);
     if (m.vram.size() < size) m.vram.resize(size, 0);
+    machine_video.memory = m.vram.data();
     touch_video();
 }
 

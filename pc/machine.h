@@ -8,6 +8,7 @@
 
 #include "pc/memory.h"
 #include "pc/regs.h"
+#include "pc/stats.h"
 #include "vyx/machine.h"
 
 namespace vyx::pc {
@@ -92,7 +93,7 @@ class Host {
 // the mouse driver (when configured) and DOS, sets the start mode.
 void power_on(Host& host, const Config& config);
 // Powers on with the host and settings the environment chooses, when not on.
-void ensure_powered();
+[[gnu::cold]] void ensure_powered();
 // Runs the exit routines registered with at_exit (last first), then lets the
 // host shut down. Safe to call when off.
 void power_off();
@@ -129,12 +130,18 @@ void set_vector(uint8_t n, FarPtr handler);
 void call_far(FarPtr address, Regs& r);
 // Software interrupt `n` through the vector table. Counted by interrupt and AH.
 void int86(uint8_t n, Regs& r);
-// Interrupt 10h function 0Fh (read video mode: AH columns, AL mode, BH the
-// displayed page) with the same effect and count as int86(0x10, r) with AH
-// 0Fh, the other registers as they were. While the vector is the video
-// BIOS's own the answer is read from its data without the call through the
-// vector table; a handler a program has put on the vector is called.
-void read_video_mode(Regs& r);
+// Interrupt 10h function 0Fh, read video mode, made with AH 0Fh and every
+// other register 0: the answer's AH (columns), AL (mode) and BH (displayed
+// page), with the same effect and count as that int86(0x10, r). While the
+// vector is the video BIOS's own the answer is read from its data without
+// the call through the vector table; a handler a program has put on the
+// vector is called. (In line, at the end.)
+struct VideoMode {
+    uint8_t columns;
+    uint8_t mode;
+    uint8_t page;
+};
+inline VideoMode read_video_mode();
 
 // ---------------------------------------------------------------- ports
 
@@ -211,16 +218,7 @@ void touch_video();
 
 // ---------------------------------------------------------------- statistics
 
-struct Stats {
-    uint64_t polls = 0;
-    uint64_t idle_waits = 0;
-    uint64_t cells_read = 0;      // words read from video memory by bulk moves
-    uint64_t cells_written = 0;   // words written to video memory by bulk moves
-    uint64_t stray_writes = 0;    // writes to ROM or unmapped addresses
-    uint64_t retrace_waits = 0;   // vertical retraces a program waited for at port 3DAh
-    std::array<std::array<uint32_t, 256>, 256> int86_calls{};  // [interrupt][AH]
-    std::array<uint32_t, 0x10000> port_writes{};               // writes per port
-};
+// Stats and machine_stats: pc/stats.h.
 Stats& stats();
 void reset_stats();
 
@@ -243,6 +241,54 @@ int at_exit(void (*fn)());
 }  // namespace vyx::pc
 
 namespace vyx::pc {
+
+// ---------------------------------------------------------------- the mode query in line
+
+// What the mode query's short way knows of the video BIOS the machine has
+// installed: the far address where interrupt 10h enters it, as the vector
+// table's four bytes hold it (offset in the low word), and the bit of the
+// data area's EGA information byte its answer carries in AL (80h, "memory
+// kept at the last mode set", with an EGA BIOS; 0 without).
+struct VideoBiosEntry {
+    uint32_t vector = 0;
+    uint8_t kept_memory_bit = 0;
+};
+extern VideoBiosEntry video_bios_entry;
+
+// The video BIOS's answer to function 0Fh, from its data area.
+inline VideoMode bios_mode_answer() {
+    const uint8_t* data = machine_ram.data() + bda::SEGMENT * 16;
+    return {data[bda::COLUMNS],  // the low byte of the columns word
+            static_cast<uint8_t>(data[bda::VIDEO_MODE] |
+                                 (data[bda::EGA_INFO] & video_bios_entry.kept_memory_bit)),
+            data[bda::ACTIVE_PAGE]};
+}
+
+// The long way: the machine off (powered on first), or a vector that is not
+// the BIOS's own (the call goes through it, as int86 makes it).
+[[gnu::cold]] VideoMode read_video_mode_any();
+
+// Whether the mode query takes the short way now: the machine is on and
+// interrupt 10h is the video BIOS's own.
+inline bool video_mode_in_line() {
+    if (!machine_on) return false;
+    const uint8_t* vectors = machine_ram.data();
+    const uint32_t vector = uint32_t{vectors[0x40]} | uint32_t{vectors[0x41]} << 8 |
+                            uint32_t{vectors[0x42]} << 16 | uint32_t{vectors[0x43]} << 24;
+    return vector == video_bios_entry.vector;
+}
+// The short way itself, when video_mode_in_line(): counted as the call.
+inline VideoMode read_video_mode_in_line() {
+    ++machine_stats.int86_calls[0x10][0x0F];
+    return bios_mode_answer();
+}
+
+inline VideoMode read_video_mode() {
+    if (video_mode_in_line()) [[likely]]
+        return read_video_mode_in_line();
+    return read_video_mode_any();
+}
+
 // Conventional memory for buffers that a BIOS or driver service reaches
 // through a far address (ES:DX): paragraph-aligned blocks from a small heap.
 // Returns {0, 0} when no block of that size is free.

@@ -12,21 +12,21 @@ namespace vyx::pc {
 // start, so they lie in the program's zero-filled data and only the pages a
 // session uses become resident (the machine itself holds non-zero defaults,
 // which would put them in the program image, paged in whole).
-extern std::array<uint8_t, MEMORY_SIZE> machine_ram;
+// machine_ram, machine_on, machine_video and machine_active: pc/memory.h.
 extern std::array<PortIn, 0x10000> machine_port_in;
 extern std::array<PortOut, 0x10000> machine_port_out;
-extern Stats machine_stats;
+// machine_stats: pc/stats.h.
 
 struct Machine {
-    bool on = false;
+    bool& on = machine_on;
     Host* host = nullptr;
     Config config;
 
     std::array<uint8_t, MEMORY_SIZE>& ram = machine_ram;  // conventional memory and the ROM area
-    std::vector<uint8_t> vram;               // the adapter's video memory
-    uint32_t video_base = 0xB8000;
-    uint32_t video_size = 0;
-    bool video_dirty = false;                // set by writes, folded into the generation
+    std::vector<uint8_t> vram;               // the adapter's video memory (machine_video.memory)
+    uint32_t& video_base = machine_video.base;
+    uint32_t& video_size = machine_video.size;
+    bool& video_dirty = machine_video.dirty;  // set by writes, folded into the generation
     uint64_t video_generation = 0;
     // Once the program holds a plain pointer into video memory (vyx/dos.h's
     // MK_FP), its stores through it reach no code of the PC: video memory is
@@ -41,7 +41,7 @@ struct Machine {
     bool interrupts = true;
 
     // Idle accounting: a run of unchanged polls with nothing else between.
-    bool active = false;
+    bool& active = machine_active;
     unsigned idle_run = 0;
     unsigned idle_kinds = 0;
     bool progressed = true;        // a changed poll or activity since the last idle point
@@ -57,7 +57,12 @@ struct Machine {
 };
 
 // The one machine. Powers on with the default host at first use.
-Machine& machine();
+extern Machine the_machine;
+inline Machine& machine() {
+    if (!machine_on) [[unlikely]]
+        ensure_powered();
+    return the_machine;
+}
 
 // A plain pointer to the byte at `p`, for a program that reads and writes
 // the PC's memory as a DOS program does (vyx/dos.h): into conventional

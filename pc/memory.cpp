@@ -14,10 +14,10 @@ namespace vyx::pc {
 
 namespace {
 
-constexpr uint32_t VIDEO_AREA_START = 0xA0000;
+using reads::TICK_FIRST;
+using reads::TICK_LAST;
+using reads::VIDEO_AREA_START;
 constexpr uint32_t ROM_START = 0xC0000;
-constexpr uint32_t TICK_FIRST = 0x46C;
-constexpr uint32_t TICK_LAST = 0x470;
 
 // Where a linear address lands: conventional memory, video memory, or
 // nowhere (ROM and unmapped addresses are read-only or absent).
@@ -100,7 +100,7 @@ inline bool plain_read(const Machine& m, FarPtr p, uint32_t lin, uint32_t bytes)
     return lin + bytes <= VIDEO_AREA_START && (m.tick_read_hook == nullptr || lin > TICK_LAST);
 }
 
-uint8_t peekb(FarPtr p) {
+uint8_t peekb_any(FarPtr p) {
     Machine& m = machine();
     const uint32_t lin = p.linear();
     if (plain_read(m, p, lin, 1)) return m.ram[lin];
@@ -108,7 +108,7 @@ uint8_t peekb(FarPtr p) {
     return read_byte(m, p.linear());
 }
 
-uint16_t peekw(FarPtr p) {
+uint16_t peekw_any(FarPtr p) {
     Machine& m = machine();
     const uint32_t lin = p.linear();
     if (plain_read(m, p, lin, 2)) return static_cast<uint16_t>(m.ram[lin] | (m.ram[lin + 1] << 8));
@@ -137,16 +137,14 @@ void poked(FarPtr p, uint32_t v) {
     pokew(p + 2, static_cast<uint16_t>(v >> 16));
 }
 
-VideoAccess video_access() {
-    Machine& m = machine();
-    return {m.vram.data(), m.video_base, m.video_size};
+VideoAccess video_access_any() {
+    machine();
+    return video_access();
 }
 
-void video_moved(size_t cells_read, size_t cells_written, bool was_changed) {
-    Machine& m = machine();
-    m.stats.cells_read += cells_read;
-    m.stats.cells_written += cells_written;
-    if (was_changed) changed(m);
+void video_moved_any(size_t cells_read, size_t cells_written, bool was_changed) {
+    machine();
+    video_moved(cells_read, cells_written, was_changed);
 }
 
 void read_words(FarPtr src, uint16_t* dst, size_t count) {

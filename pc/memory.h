@@ -1,9 +1,11 @@
 // The real-mode address space of the emulated PC: 1 MiB reached through
 // segment:offset far addresses whose offsets wrap inside their segment.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
+#include "pc/stats.h"
 #include "vyx/base.h"
 
 
@@ -13,12 +15,61 @@ namespace vyx::pc {
 
 constexpr uint32_t MEMORY_SIZE = 1u << 20;
 
+// The machine's memory (conventional memory and the ROM area; video memory
+// is the adapter's own) and whether the machine is on, for the short way
+// of the reads below.
+extern std::array<uint8_t, MEMORY_SIZE> machine_ram;
+extern bool machine_on;
+
+// The long way of peekb and peekw below: any address, the machine on or off.
+[[gnu::cold]] uint8_t peekb_any(FarPtr p);
+[[gnu::cold]] uint16_t peekw_any(FarPtr p);
+
+namespace reads {
+constexpr uint32_t TICK_FIRST = 0x46C;         // the tick count and the midnight flag,
+constexpr uint32_t TICK_LAST = 0x470;          //   which the timer brings up to date when read
+constexpr uint32_t VIDEO_AREA_START = 0xA0000; // the end of conventional memory
+
+// Whether `bytes` bytes from linear address `lin` are plain conventional
+// memory that no read touches but the reader: below the video area and
+// clear of the tick count. Nothing but the bytes themselves is involved in
+// such a read (no statistics, no timer), so the short way may take them.
+constexpr bool plain(uint32_t lin, uint32_t bytes) {
+    // Above the ticks: lin > TICK_LAST and lin + bytes <= VIDEO_AREA_START,
+    // as one unsigned compare.
+    return lin + bytes <= TICK_FIRST ||
+           lin - (TICK_LAST + 1) <= VIDEO_AREA_START - (TICK_LAST + 1) - bytes;
+}
+}  // namespace reads
+
 // Byte and word access. A word at offset FFFFh takes its high byte from
 // offset 0000h of the same segment. Reads of unmapped addresses give FFh;
 // writes to ROM or to unmapped addresses (video memory the adapter does not
 // have included) are dropped and counted as stray writes.
-uint8_t peekb(FarPtr p);
-uint16_t peekw(FarPtr p);
+//
+// Most reads are of the BIOS data area and other conventional memory, on a
+// machine that is on: those take the bytes as they lie, in line; the rest
+// (the tick count, video memory, the ROM area, unmapped addresses, a word
+// that wraps its segment, a machine still off) go the long way.
+// The byte peekb(p) reads, when it takes the short way now; null when not.
+inline const uint8_t* plain_byte(FarPtr p) {
+    const uint32_t lin = p.linear();
+    return machine_on && reads::plain(lin, 1) ? &machine_ram[lin] : nullptr;
+}
+inline uint8_t peekb(FarPtr p) {
+    if (const uint8_t* at = plain_byte(p)) [[likely]]
+        return *at;
+    return peekb_any(p);
+}
+inline uint16_t peekw(FarPtr p) {
+    const uint32_t lin = p.linear();
+    if (machine_on && p.off != 0xFFFF && reads::plain(lin, 2)) [[likely]] {
+        uint16_t word;  // the PC's byte order is the host's (memory.cpp)
+        __builtin_memcpy(&word, &machine_ram[lin], 2);
+        return word;
+    }
+    return peekw_any(p);
+}
 uint32_t peekd(FarPtr p);
 void pokeb(FarPtr p, uint8_t v);
 void pokew(FarPtr p, uint16_t v);
@@ -61,11 +112,45 @@ struct VideoAccess {
                    : nullptr;
     }
 };
-VideoAccess video_access();
+// The adapter's video memory as the machine maps it (map_video), and
+// whether a write changed it since the display last looked (folded into the
+// video generation); the machine's own state, kept here so that the two
+// below are made in line.
+struct MachineVideo {
+    uint8_t* memory = nullptr;  // the bytes of the machine's video memory
+    uint32_t base = 0xB8000;    // linear address of memory[0]
+    uint32_t size = 0;          // bytes the adapter maps there
+    bool dirty = false;
+};
+extern MachineVideo machine_video;
+// Whether the machine did anything since the idle rule last looked (the
+// machine's own flag).
+extern bool machine_active;
+
+// The long ways of the two below: the machine off (powered on first).
+[[gnu::cold]] VideoAccess video_access_any();
+[[gnu::cold]] void video_moved_any(size_t cells_read, size_t cells_written, bool changed);
+
+inline VideoAccess video_access() {
+    if (!machine_on) [[unlikely]]
+        return video_access_any();
+    return {machine_video.memory, machine_video.base, machine_video.size};
+}
 // Counts cells a caller read and wrote through video_access; `changed`: a
 // written cell differed from what was there (the display must be redrawn
 // and the program is not idle).
-void video_moved(size_t cells_read, size_t cells_written, bool changed);
+inline void video_moved(size_t cells_read, size_t cells_written, bool changed) {
+    if (!machine_on) [[unlikely]] {
+        video_moved_any(cells_read, cells_written, changed);
+        return;
+    }
+    machine_stats.cells_read += cells_read;
+    machine_stats.cells_written += cells_written;
+    if (changed) {
+        machine_video.dirty = true;
+        machine_active = true;
+    }
+}
 
 // The BIOS data area at segment 0040h: each offset and what the BIOS keeps there.
 namespace bda {

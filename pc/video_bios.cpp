@@ -103,19 +103,14 @@ void select_page_service(Regs& r) {
 }
 
 // 0Fh: read video mode (AH columns, AL mode, BH displayed page). The EGA BIOS
-// gives bit 7 of AL when the mode was set without clearing memory.
-// Where interrupt 10h enters the BIOS (set at power-on).
-FarPtr bios_entry{};
-
+// gives bit 7 of AL when the mode was set without clearing memory. The data
+// area lies in plain memory and is read as it is (read_video_mode's short
+// way gives the same answer without the call).
 void read_mode_service(Regs& r) {
-    // The data area lies in plain memory: read as it is (read_video_mode's
-    // fast path answers through here too).
-    const uint8_t* data = machine().ram.data() + bda::SEGMENT * 16;
-    uint8_t mode = data[bda::VIDEO_MODE];
-    if (card().ega_bios) mode |= data[bda::EGA_INFO] & EGA_INFO_KEPT_MEMORY;
-    r.set_ah(data[bda::COLUMNS]);  // the low byte of the columns word
-    r.set_al(mode);
-    r.set_bh(data[bda::ACTIVE_PAGE]);
+    const VideoMode answer = bios_mode_answer();
+    r.set_ah(answer.columns);
+    r.set_al(answer.mode);
+    r.set_bh(answer.page);
 }
 
 // 10h/AL=03h: attribute bit 7 blinks (BL 1) or gives a bright background (BL 0).
@@ -352,27 +347,31 @@ bool set_mode(uint8_t mode_and_flag, bool tell_console) {
 
 // ---------------------------------------------------------------- public
 
-void read_video_mode(Regs& r) {
-    r.set_ah(0x0F);
-    Machine& m = machine();
-    // The vector and the data area lie in plain memory: read as they are.
-    const uint8_t* low = m.ram.data();
-    const FarPtr vector{static_cast<uint16_t>(low[0x42] | low[0x43] << 8),
-                        static_cast<uint16_t>(low[0x40] | low[0x41] << 8)};
-    if (vector != video::bios_entry) {
-        int86(0x10, r);
-        return;
+VideoBiosEntry video_bios_entry;
+
+VideoMode read_video_mode_any() {
+    // Powers the machine on when it is off; then the vector decides, as in
+    // the short way.
+    machine();
+    const FarPtr vector = get_vector(0x10);
+    if ((uint32_t{vector.seg} << 16 | vector.off) == video_bios_entry.vector) {
+        ++machine_stats.int86_calls[0x10][0x0F];
+        return bios_mode_answer();
     }
-    ++m.stats.int86_calls[0x10][0x0F];
-    video::read_mode_service(r);
+    Regs r;
+    r.set_ah(0x0F);
+    int86(0x10, r);
+    return {r.ah(), r.al(), r.bh()};
 }
 
 void install_video_bios() {
     video::Registers& hw = video::card_registers;
     hw = video::Registers{};
     hw.card = &video::adapter_info(config().adapter);
-    video::bios_entry = install_handler(video::int10);
-    set_vector(0x10, video::bios_entry);
+    const FarPtr entry = install_handler(video::int10);
+    video_bios_entry.vector = uint32_t{entry.seg} << 16 | entry.off;
+    video_bios_entry.kept_memory_bit = hw.card->ega_bios ? video::EGA_INFO_KEPT_MEMORY : 0;
+    set_vector(0x10, entry);
     set_vector(0x11, install_handler(video::int11));
     video::print_screen_routine =
         hw.card->ega_bios ? install_handler(video::print_screen_handler) : FarPtr{};

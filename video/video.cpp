@@ -130,10 +130,11 @@ void video_init(int register_exit) {
     video.work_page = static_cast<int16_t>(page);
 }
 
-int video_query(int* rows, int* cols) {
-    if (video.initialized == 0) video_init(1);
-    int columns = 0, mode = 0, page = 0;
-    get_mode(&columns, &mode, &page);
+namespace {
+
+// What a mode query's answer makes of the context: its columns, mode and
+// row length, whether the mode is a text mode, and the text segment.
+inline int take_mode(int columns, int mode) {
     video.columns = static_cast<int16_t>(columns);
     video.mode = static_cast<int16_t>(mode);
     video.row_bytes = static_cast<int16_t>(columns * 2);
@@ -143,9 +144,43 @@ int video_query(int* rows, int* cols) {
     // at start would be lost. On every other adapter this is the segment
     // detection found.
     if (video.text != 0) video.segment = text_segment(mode);
-    *rows = video.adapter >= ADAPTER_EGA ? pc::peekb(video.rows_cell) + 1 : 25;
-    *cols = columns;
     return video.text;
+}
+
+// video_query the long way: the context set up first when it is not, the
+// mode query and the rows read as they come (through a handler on
+// interrupt 10h, with the machine powered on, ...).
+[[gnu::cold, gnu::noinline]] int query_long(int* rows, int* cols) {
+    if (video.initialized == 0) video_init(1);
+    int columns = 0, mode = 0, page = 0;
+    get_mode(&columns, &mode, &page);
+    const int text = take_mode(columns, mode);
+    *cols = columns;
+    *rows = video.adapter >= ADAPTER_EGA ? pc::peekb(video.rows_cell) + 1 : 25;
+    return text;
+}
+
+}  // namespace
+
+// Once the context is set up, every query is the same few reads of plain
+// memory: the vector, the data area's mode bytes and (from the EGA up) its
+// rows byte; when all of them take the short way they are made here in
+// line, otherwise the whole query goes the long way. Either way it is one
+// mode query, counted as one.
+int video_query(int* rows, int* cols) {
+    if (video.initialized == 0 || !pc::video_mode_in_line()) [[unlikely]]
+        return query_long(rows, cols);
+    const uint8_t* rows_byte = nullptr;  // from the EGA up: the BIOS's rows - 1
+    if (video.adapter >= ADAPTER_EGA) {
+        rows_byte = pc::plain_byte(video.rows_cell);
+        if (rows_byte == nullptr) [[unlikely]]
+            return query_long(rows, cols);
+    }
+    const pc::VideoMode now = pc::read_video_mode_in_line();  // interrupt 10h, function 0Fh
+    const int text = take_mode(now.columns, now.mode);
+    *cols = now.columns;
+    *rows = rows_byte != nullptr ? *rows_byte + 1 : 25;
+    return text;
 }
 
 int get_page() { return video.work_page; }
@@ -173,11 +208,10 @@ void show_page(int page) {
 }
 
 int get_mode(int* cols, int* mode, int* page) {
-    pc::Regs r;
-    pc::read_video_mode(r);  // interrupt 10h, function 0Fh
-    *cols = r.ah();
-    *mode = r.al();
-    *page = r.bh();
+    const pc::VideoMode now = pc::read_video_mode();  // interrupt 10h, function 0Fh
+    *cols = now.columns;
+    *mode = now.mode;
+    *page = now.page;
     return *page;
 }
 

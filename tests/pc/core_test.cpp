@@ -3,6 +3,7 @@
 #include "host/headless.h"
 #include "pc/machine.h"
 #include "pc/memory.h"
+#include "pc/services.h"
 
 namespace vyx {
 namespace {
@@ -40,6 +41,63 @@ TEST(Memory, BulkMovesCountCellsAndMatchWordAccess) {
     EXPECT_EQ(back[3], 1);
     EXPECT_EQ(pc::stats().cells_written, 7u);
     EXPECT_EQ(pc::stats().cells_read, 7u);
+}
+
+// Every read takes the bytes where they lie, and a read that touches the
+// tick count (0040:006C-0070) lets the timer bring it up to date once
+// first, whatever the segment it is reached through. Reads of plain memory
+// take a short way, the rest the long way; the table runs along each
+// border between them.
+int tick_reads = 0;
+void count_tick_read() { ++tick_reads; }
+unsigned pattern(uint32_t lin) { return (lin * 7 + 3) & 0xFFu; }
+
+TEST(Memory, ReadsGiveTheBytesAndLetTheTimerSeeEachReadOfTheTicks) {
+    host::HeadlessPC machine;
+    pc::set_tick_read_hook(count_tick_read);
+    for (uint32_t lin : {0x0u, 0x1u, 0x46Au, 0x46Bu, 0x46Cu, 0x46Du, 0x470u, 0x471u, 0x472u,
+                         0x20000u, 0x2FFFFu, 0x9FFFEu, 0x9FFFFu})
+        pc::pokeb({static_cast<uint16_t>(lin >> 4), static_cast<uint16_t>(lin & 0xF)},
+                  pattern(lin));
+    pc::pokew({0xB800, 0}, 0x1E41);
+    const uint64_t stray = pc::stats().stray_writes;
+
+    struct Read {
+        FarPtr at;
+        int bytes;
+        unsigned value;
+        int tick_reads;
+    };
+    auto p = pattern;
+    const Read reads[] = {
+        {{0x0040, 0x6B}, 1, p(0x46B), 0},
+        {{0x0040, 0x6C}, 1, p(0x46C), 1},
+        {{0x0040, 0x70}, 1, p(0x470), 1},
+        {{0x0040, 0x71}, 1, p(0x471), 0},
+        {{0x0046, 0x0C}, 1, p(0x46C), 1},  // the same byte through another segment
+        {{0x0040, 0x6A}, 2, p(0x46A) | p(0x46B) << 8u, 0},
+        {{0x0040, 0x6B}, 2, p(0x46B) | p(0x46C) << 8u, 1},
+        {{0x0040, 0x70}, 2, p(0x470) | p(0x471) << 8u, 1},
+        {{0x0040, 0x71}, 2, p(0x471) | p(0x472) << 8u, 0},
+        {{0x9FFF, 0x0F}, 1, p(0x9FFFF), 0},
+        {{0x9FFF, 0x0E}, 2, p(0x9FFFE) | p(0x9FFFF) << 8u, 0},
+        {{0x9FFF, 0x0F}, 2, p(0x9FFFF) | 0xFF00u, 0},  // the high byte unmapped
+        {{0xA000, 0x00}, 1, 0xFF, 0},
+        {{0x2000, 0xFFFF}, 2, p(0x2FFFF) | p(0x20000) << 8u, 0},  // wraps in the segment
+        {{0xFFFF, 0x10}, 2, p(0x0) | p(0x1) << 8u, 0},            // wraps at 1 MiB
+        {{0xB800, 0x00}, 2, 0x1E41, 0},
+        {{0xB800, 0x01}, 1, 0x1E, 0},
+        {{0xF000, 0x0100}, 1, 0xCF, 0},  // the first handler's IRET, in the ROM area
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(::testing::Message() << std::hex << r.at.seg << ":" << r.at.off << " width "
+                                          << r.bytes);
+        tick_reads = 0;
+        EXPECT_EQ(r.bytes == 1 ? pc::peekb(r.at) : pc::peekw(r.at), r.value);
+        EXPECT_EQ(tick_reads, r.tick_reads);
+    }
+    EXPECT_EQ(pc::stats().cells_read, 0u) << "peeks are not bulk moves";
+    EXPECT_EQ(pc::stats().stray_writes, stray);
 }
 
 int calls = 0;

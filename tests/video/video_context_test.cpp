@@ -184,6 +184,76 @@ TEST(VideoQuery, FollowsAHandlerOnTheVideoInterruptAndCountsEachQuery) {
     EXPECT_EQ(bios_calls(0x0F), before + 4);
 }
 
+// Each query reads the BIOS afresh: whatever changed in the data area, the
+// interrupt vector or the context's own data-area addresses since the last
+// one is what the next one answers, and it is always one mode query. The
+// EGA BIOS (EGA and VGA, not the MCGA) carries the "memory kept" bit of its
+// information byte in the mode, which then is no text mode; the cases go
+// from one card to another so the machine's view of its BIOS must follow.
+void chaining_bios(pc::Regs& r) { pc::call_far(bios_vector, r); }
+
+TEST(VideoQuery, EachQueryFollowsWhatChangedSinceTheLastOne) {
+    struct Case {
+        const char* what;
+        Adapter adapter;
+        void (*change)();
+        int text, rows, cols, mode;
+    };
+    const Case cases[] = {
+        {"nothing", Adapter::VGA, [] {}, 1, 25, 80, 3},
+        {"mode byte 13h", Adapter::VGA, [] { pc::pokeb(pc::bda::at(pc::bda::VIDEO_MODE), 0x13); },
+         0, 25, 80, 0x13},
+        {"mode byte 7", Adapter::VGA, [] { pc::pokeb(pc::bda::at(pc::bda::VIDEO_MODE), 7); }, 1, 25,
+         80, 7},
+        {"columns 40", Adapter::VGA, [] { pc::pokew(pc::bda::at(pc::bda::COLUMNS), 40); }, 1, 25, 40,
+         3},
+        {"rows byte 42", Adapter::EGA, [] { pc::pokeb(pc::bda::at(pc::bda::ROWS_MINUS_1), 42); }, 1,
+         43, 80, 3},
+        {"rows byte 42", Adapter::CGA, [] { pc::pokeb(pc::bda::at(pc::bda::ROWS_MINUS_1), 42); }, 1,
+         25, 80, 3},
+        {"memory kept", Adapter::VGA, [] { pc::pokeb(pc::bda::at(pc::bda::EGA_INFO), 0x80); }, 0,
+         25, 80, 0x83},
+        {"memory kept", Adapter::CGA, [] { pc::pokeb(pc::bda::at(pc::bda::EGA_INFO), 0x80); }, 1,
+         25, 80, 3},
+        {"memory kept", Adapter::MCGA, [] { pc::pokeb(pc::bda::at(pc::bda::EGA_INFO), 0x80); }, 1,
+         25, 80, 3},
+        {"memory kept", Adapter::EGA, [] { pc::pokeb(pc::bda::at(pc::bda::EGA_INFO), 0x80); }, 0,
+         25, 80, 0x83},
+        // The rows read where the context's address now points: video memory
+        // (the attribute 07h of the top left cell) and unmapped memory (FFh).
+        {"rows cell in video memory", Adapter::VGA, [] { video.rows_cell = {0xB800, 1}; }, 1, 8, 80,
+         3},
+        {"rows cell unmapped", Adapter::VGA, [] { video.rows_cell = {0xA000, 0}; }, 1, 256, 80, 3},
+        {"rows cell a word away", Adapter::VGA, [] { video.rows_cell = {0x0040, 0x4A}; }, 1, 81, 80,
+         3},
+        {"a handler that chains", Adapter::VGA,
+         [] {
+             bios_vector = pc::get_vector(0x10);
+             pc::set_vector(0x10, pc::install_handler(chaining_bios));
+         },
+         1, 25, 80, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(pc::adapter_name(c.adapter)) + ", " + c.what);
+        Session pc(machine(c.adapter));
+        int rows = 0, cols = 0;
+        ASSERT_EQ(video_query(&rows, &cols), 1);
+        c.change();
+        const int before = bios_calls(0x0F);
+        EXPECT_EQ(video_query(&rows, &cols), c.text);
+        EXPECT_EQ(bios_calls(0x0F), before + 1) << "one mode query";
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(cols, c.cols);
+        EXPECT_EQ(video.columns, c.cols);
+        EXPECT_EQ(video.row_bytes, c.cols * 2);
+        EXPECT_EQ(video.mode, c.mode);
+        EXPECT_EQ(video.text, c.text);
+        if (c.text == 1) {
+            EXPECT_EQ(get_video_seg(), c.mode == 7 ? 0xB000u : 0xB800u);
+        }
+    }
+}
+
 TEST(VideoQuery, RowsFollowTheBiosOnlyFromEgaUp) {
     struct Case {
         Adapter adapter;
