@@ -97,19 +97,18 @@ struct VideoAccess {
     // The bytes of `count` words from p, when they lie wholly in video memory
     // without wrapping p's segment; null otherwise.
     uint8_t* span(FarPtr p, size_t count) const {
-        if (size_t(p.off) + count * 2 > 0x10000) return nullptr;
-        const uint32_t lin = p.linear();
-        if (lin < base || lin - base + count * 2 > size) return nullptr;
-        return memory + (lin - base);
+        const size_t bytes = count * 2;
+        if (size_t(p.off) + bytes > 0x10000) return nullptr;
+        // Below the memory the difference wraps far past any size.
+        const uint32_t from = p.linear() - base;
+        return size_t{from} + bytes <= size ? memory + from : nullptr;
     }
     // The first of `rows` rows of `count` words, each `row_bytes` after the
     // one before, when every row lies wholly in video memory and none wraps
     // the segment; null otherwise.
     uint8_t* rows(FarPtr first, size_t rows, size_t count, uint16_t row_bytes) const {
-        if (rows == 0) return nullptr;
-        return span(first, (rows - 1) * (row_bytes / 2) + count) != nullptr && row_bytes % 2 == 0
-                   ? memory + (first.linear() - base)
-                   : nullptr;
+        if (rows == 0 || row_bytes % 2 != 0) return nullptr;
+        return span(first, (rows - 1) * (row_bytes / 2) + count);
     }
 };
 // The adapter's video memory as the machine maps it (map_video), and

@@ -31,7 +31,8 @@ inline int64_t text_memory_bytes(int adapter) {
 inline bool in_text_memory(int row, int col, int page, unsigned page_size) {
     const int64_t at = int64_t{page} * page_size + (int64_t{row} - 1) * video.row_bytes +
                        (int64_t{col} - 1) * 2;
-    return at >= 0 && at + 2 <= text_memory_bytes(video.adapter);
+    // A cell before the memory's start is as far out as one past its end.
+    return static_cast<uint64_t>(at) <= static_cast<uint64_t>(text_memory_bytes(video.adapter) - 2);
 }
 inline bool in_text_memory(int row, int col, int page) {
     return in_text_memory(row, col, page, get_page_size());

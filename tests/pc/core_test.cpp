@@ -100,6 +100,62 @@ TEST(Memory, ReadsGiveTheBytesAndLetTheTimerSeeEachReadOfTheTicks) {
     EXPECT_EQ(pc::stats().stray_writes, stray);
 }
 
+// The screen layer's rectangle copies take video memory as plain bytes only
+// where every word of them lies in it without wrapping its segment; the
+// rest is refused (the copy then goes word by word through the memory
+// layer's rules).
+TEST(Memory, VideoAccessGivesOnlySpansWhollyInVideoMemory) {
+    host::HeadlessPC machine;
+    const pc::VideoAccess vram = pc::video_access();
+    ASSERT_EQ(vram.base, 0xB8000u);
+    ASSERT_EQ(vram.memory, pc::video_memory());
+    const auto end = static_cast<uint16_t>(vram.size);
+    constexpr long REFUSED = -1;
+    auto offset = [&](const uint8_t* at) { return at == nullptr ? REFUSED : at - vram.memory; };
+
+    struct Span {
+        FarPtr at;
+        size_t count;
+        long offset;
+    };
+    const Span spans[] = {
+        {{0xB800, 0}, 1, 0},
+        {{0xB7FF, 0x10}, 1, 0},     // the same place through another segment
+        {{0xB7FF, 0x0E}, 1, REFUSED},  // a word below
+        {{0xB800, uint16_t(end - 2)}, 1, long{end} - 2},
+        {{0xB800, uint16_t(end - 2)}, 2, REFUSED},  // one word past the end
+        {{0xB800, end}, 0, long{end}},
+        {{0xAFF0, 0xFFFE}, 1, 0x7EFE},
+        {{0xAFF0, 0xFFFE}, 2, REFUSED},  // in video memory, but wrapping the segment
+    };
+    for (const Span& c : spans) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.at.seg << ":" << c.at.off << " x"
+                                          << c.count);
+        EXPECT_EQ(offset(vram.span(c.at, c.count)), c.offset);
+    }
+
+    struct Rows {
+        FarPtr first;
+        size_t rows, count;
+        uint16_t row_bytes;
+        long offset;
+    };
+    const auto last_fits = static_cast<uint16_t>(end - 2 * 160 - 10 * 2);
+    const Rows rects[] = {
+        {{0xB800, 0}, 25, 80, 160, 0},
+        {{0xB800, 0}, 0, 80, 160, REFUSED},
+        {{0xB800, 0}, 2, 4, 161, REFUSED},  // rows must start on whole words
+        {{0xB800, last_fits}, 3, 10, 160, long{last_fits}},
+        {{0xB800, last_fits}, 3, 11, 160, REFUSED},  // the last row one word too long
+        {{0xB800, uint16_t(last_fits + 2)}, 3, 10, 160, REFUSED},
+    };
+    for (const Rows& c : rects) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.first.off << " " << std::dec << c.rows
+                                          << " x " << c.count << " step " << c.row_bytes);
+        EXPECT_EQ(offset(vram.rows(c.first, c.rows, c.count, c.row_bytes)), c.offset);
+    }
+}
+
 int calls = 0;
 void counting_handler(pc::Regs& r) {
     ++calls;
