@@ -49,6 +49,18 @@ constexpr PageLimit PAGE_LIMIT_80_COLUMNS = {3, 7};   // modes 2 and 3
 
 constexpr pc::FarPtr ROWS_CELL = pc::bda::at(pc::bda::ROWS_MINUS_1);
 constexpr pc::FarPtr PAGE_SIZE_CELL = pc::bda::at(pc::bda::PAGE_SIZE);
+constexpr uint32_t ROWS_LINEAR = ROWS_CELL.linear();
+constexpr uint32_t PAGE_SIZE_LINEAR = PAGE_SIZE_CELL.linear();
+static_assert(pc::reads::plain(ROWS_LINEAR, 1) && pc::reads::plain(PAGE_SIZE_LINEAR, 2));
+
+// The same segment and offset, compared as one word.
+inline bool same_cell(pc::FarPtr a, pc::FarPtr b) {
+    static_assert(sizeof(pc::FarPtr) == sizeof(uint32_t));
+    uint32_t x, y;
+    __builtin_memcpy(&x, &a, sizeof x);
+    __builtin_memcpy(&y, &b, sizeof y);
+    return x == y;
+}
 
 void detect_adapter() {
     pc::Regs r;
@@ -172,7 +184,10 @@ int video_query(int* rows, int* cols) {
         return query_long(rows, cols);
     const uint8_t* rows_byte = nullptr;  // from the EGA up: the BIOS's rows - 1
     if (video.adapter >= ADAPTER_EGA) {
-        rows_byte = pc::plain_byte(video.rows_cell);
+        // The context's address is nearly always the data area's own, a
+        // plain byte; any other is looked at.
+        rows_byte = same_cell(video.rows_cell, ROWS_CELL) ? &pc::machine_ram[ROWS_LINEAR]
+                                                 : pc::plain_byte(video.rows_cell);
         if (rows_byte == nullptr) [[unlikely]]
             return query_long(rows, cols);
     }
@@ -188,7 +203,14 @@ int get_page() { return video.work_page; }
 unsigned get_video_seg() { return video.segment; }
 
 unsigned get_page_size() {
-    return pc::peekw(video.initialized != 0 ? video.page_size_cell : PAGE_SIZE_CELL);
+    const pc::FarPtr cell = video.initialized != 0 ? video.page_size_cell : PAGE_SIZE_CELL;
+    // As for the rows: the data area's own word is a plain one.
+    if (same_cell(cell, PAGE_SIZE_CELL) && pc::machine_on) [[likely]] {
+        uint16_t size;
+        __builtin_memcpy(&size, &pc::machine_ram[PAGE_SIZE_LINEAR], 2);
+        return size;
+    }
+    return pc::peekw(cell);
 }
 
 int video_ready() { return video.initialized != 0 ? 1 : 0; }

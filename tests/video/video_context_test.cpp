@@ -372,5 +372,39 @@ TEST(CellAddress, FollowsTheWorkingPageThePageSizeAndTheColumns) {
     EXPECT_EQ(get_page_size(), pc::peekw(pc::bda::at(pc::bda::PAGE_SIZE))) << "read anew";
 }
 
+// The page size is read anew each time from where the context says it
+// lies: the data area's word (before the context is set up too), or any
+// other address a program has put there.
+TEST(CellAddress, ThePageSizeIsReadWhereTheContextPointsEachTime) {
+    struct Case {
+        const char* what;
+        bool set_up;
+        void (*change)();
+        unsigned page_size;
+    };
+    const Case cases[] = {
+        {"the data area, not set up", false, [] {}, 0x1000},
+        {"the data area, poked, not set up", false,
+         [] { pc::pokew(pc::bda::at(pc::bda::PAGE_SIZE), 0x0FA0); }, 0x0FA0},
+        {"the data area", true, [] {}, 0x1000},
+        {"the data area, poked", true, [] { pc::pokew(pc::bda::at(pc::bda::PAGE_SIZE), 0x2000); },
+         0x2000},
+        {"the columns word", true, [] { video.page_size_cell = pc::bda::at(pc::bda::COLUMNS); }, 80},
+        {"video memory", true, [] { video.page_size_cell = {0xB800, 0}; }, 0x0720},
+        {"unmapped memory", true, [] { video.page_size_cell = {0xA000, 0}; }, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session pc(machine(Adapter::VGA, 3));
+        if (c.set_up) {
+            int rows = 0, cols = 0;
+            video_query(&rows, &cols);
+        }
+        c.change();
+        EXPECT_EQ(get_page_size(), c.page_size);
+        EXPECT_EQ(video_ready(), c.set_up ? 1 : 0) << "reading it sets nothing up";
+    }
+}
+
 }  // namespace
 }  // namespace vyx
