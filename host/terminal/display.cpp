@@ -313,6 +313,7 @@ Display::Style Display::make_style(const Look& look, ColourCodes& codes) const {
 }
 
 void Display::set_style(int attr) {
+    if (!style_made(attr)) make_style_of(attr);
     frame_.commit(put_style(frame_.reserve(style_room_), style_now_, attr));
     style_now_ = attr;
 }
@@ -336,72 +337,35 @@ void Display::build_styles(const LookSetting& setting) {
         if (!set.empty())
             if (size_t at = reset.find(set); at != std::string::npos) reset.erase(at, set.size());
     plain_reset_ = reset == "\033[m" || reset == "\033[0m";
-    ColourCodes codes;
-    codes.codes.reserve(64);
-    for (int a = 0; a < 256; ++a) {
-        styles_[static_cast<size_t>(a)] =
-            make_style(look_of(static_cast<uint8_t>(a), setting, terminal_palette_), codes);
-    }
-    // A change writes (and overwrites) a whole block, or a style's bytes.
-    style_room_ = sizeof(Style::whole.bytes);
-    for (size_t a = 0; a < 256; ++a) {
-        blank_[a] = styles_[a].blank;
-        style_room_ = std::max(style_room_, styles_[a].bytes.size());
-    }
-    // What a change from one style to another sends: only the colours that
-    // differ between plain styles with the same attributes, else the whole.
-    style_change_.resize(256 * 256);
-    fill_style_changes();
     styles_for_ = setting;
     styles_palette_ = terminal_palette_changes_;
     styles_valid_ = true;
+    codes_.clear();
+    change_key_.fill(0);
+    fg_keys_.clear();
+    bg_keys_.clear();
+    // A change writes (and overwrites) a whole block, or a style's bytes.
+    style_room_ = sizeof(Style::whole.bytes);
+    // The style the terminal is in stays the one to change from.
+    if (style_now_ >= 0) make_style_of(style_now_);
 }
 
-void Display::fill_style_changes() {
-    // Two styles can change into each other by their colours alone when
-    // both are plain with the same attributes and the same colours set: the
-    // same class. Each style's class and colours as a byte each (a colour as
-    // its index among the distinct ones), so that each row of the table is
-    // one pass of byte comparisons over 256 styles.
-    constexpr uint8_t NOT_PLAIN = 0xFF;
-    alignas(16) std::array<uint8_t, 256> kind{}, fg{}, bg{};
-    std::array<int, 256> fg_keys{}, bg_keys{};
-    size_t fg_count = 0, bg_count = 0;
-    auto index_of = [](std::array<int, 256>& keys, size_t& count, int key) {
-        for (size_t i = 0; i < count; ++i)
-            if (keys[i] == key) return static_cast<uint8_t>(i);
-        keys[count] = key;
-        return static_cast<uint8_t>(count++);
+void Display::make_style_of(int attr) {
+    const auto a = static_cast<size_t>(attr);
+    Style& s = styles_[a];
+    s = make_style(look_of(static_cast<uint8_t>(attr), styles_for_, terminal_palette_), codes_);
+    auto index_of = [](std::vector<int>& keys, int key) {
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at != keys.end()) return static_cast<uint32_t>(at - keys.begin());
+        keys.push_back(key);
+        return static_cast<uint32_t>(keys.size() - 1);
     };
-    for (size_t a = 0; a < 256; ++a) {
-        const Style& s = styles_[a];
-        kind[a] = s.plain ? static_cast<uint8_t>(s.flags | (s.fg_key < 0) << 4 | (s.bg_key < 0) << 5)
-                          : NOT_PLAIN;
-        fg[a] = index_of(fg_keys, fg_count, s.fg_key);
-        bg[a] = index_of(bg_keys, bg_count, s.bg_key);
-    }
-    for (size_t from = 0; from < 256; ++from) {
-        uint8_t* row = style_change_.data() + from * 256;
-        const uint8_t k = kind[from], f = fg[from], b = bg[from];
-        if (k == NOT_PLAIN) {
-            std::memset(row, CHANGE_ALL, 256);
-            continue;
-        }
-        // Sixteen styles at a time: a lane is all ones where they compare equal.
-        using Lanes = uint8_t __attribute__((vector_size(16)));
-        const Lanes ones = Lanes{} + 1;
-        for (size_t to = 0; to < 256; to += 16) {
-            Lanes kinds, fgs, bgs;
-            std::memcpy(&kinds, kind.data() + to, 16);
-            std::memcpy(&fgs, fg.data() + to, 16);
-            std::memcpy(&bgs, bg.data() + to, 16);
-            const auto same = reinterpret_cast<Lanes>(kinds == k);
-            const auto fg_differs = reinterpret_cast<Lanes>(fgs != f) & (ones * CHANGE_FG);
-            const auto bg_differs = reinterpret_cast<Lanes>(bgs != b) & (ones * CHANGE_BG);
-            const Lanes change = (same & (fg_differs | bg_differs)) | (~same & (ones * CHANGE_ALL));
-            std::memcpy(row + to, &change, 16);
-        }
-    }
+    const uint32_t fg = index_of(fg_keys_, s.fg_key), bg = index_of(bg_keys_, s.bg_key);
+    const auto kind =
+        static_cast<uint32_t>(s.flags | (s.fg_key < 0) << 4 | (s.bg_key < 0) << 5);
+    change_key_[a] = 1u << 31 | (s.plain ? kind << 16 | fg << 8 | bg : 1u << 30 | static_cast<uint32_t>(attr) << 16);
+    blank_[a] = s.blank;
+    style_room_ = std::max(style_room_, s.bytes.size());
 }
 
 // ---------------------------------------------------------------- sizes and the view
@@ -507,6 +471,7 @@ void Display::set_line_set(bool on) {
 
 void Display::put_cell(uint16_t cell, int term_row, int term_col) {
     const auto attr = static_cast<uint8_t>(cell >> 8);
+    if (!style_made(attr)) make_style_of(attr);
     const Style& s = styles_[attr];
     const Glyph& g = glyphs_[s.blank ? ' ' : cell & 0xFF];
     const int width = layout_.cols <= 40 ? 2 : 1;
@@ -581,18 +546,22 @@ void Display::put_run(const uint8_t* cells, int c, int end, int term_row) {
     }
 }
 
-char* Display::put_plain_run(char* o, const uint8_t* cells, int c, int end) {
+char* Display::put_plain_run(char* o, const uint8_t* cells, int& c, int end) {
     // Locals: the stores through `o` could otherwise be taken to change them.
     const bool repeat = caps_.repeat;
     const Glyph* glyphs = glyphs_.data();
     const bool* blank = blank_.data();
     int style = style_now_;
     const uint8_t* const stop = cells + 2 * end;
-    for (const uint8_t* at = cells + 2 * c; at < stop;) {
+    const uint8_t* at = cells + 2 * c;
+    while (at < stop) {
         const uint16_t here = cell_of(at, 0);
         const int attr = here >> 8;
         if (style != attr) {
-            o = put_style(o, style, attr);
+            char* after = put_style(o, style, attr);
+            if (after == nullptr) [[unlikely]]
+                break;
+            o = after;
             style = attr;
         }
         const Glyph& g = glyphs[blank[attr] ? ' ' : here & 0xFF];
@@ -625,6 +594,7 @@ char* Display::put_plain_run(char* o, const uint8_t* cells, int c, int end) {
         at = next;
     }
     style_now_ = style;
+    c = static_cast<int>(at - cells) / 2;
     return o;
 }
 
@@ -651,14 +621,23 @@ void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
                                  v.term_col + end >= term_cols_);
         if (plain_run) {
             const size_t room = MOVE_ROOM + static_cast<size_t>(end - c) * (style_room_ + 8);
+            char* o;
             if (caps_.ansi_cup) {
-                char* o = frame_.reserve(room);
-                o = put_move(o, term_row, v.term_col + c);
-                frame_.commit(put_plain_run(o, cells, c, end));
+                o = put_move(frame_.reserve(room), term_row, v.term_col + c);
             } else {
                 move_to(term_row, v.term_col + c);
-                frame_.commit(put_plain_run(frame_.reserve(room), cells, c, end));
+                o = frame_.reserve(room);
             }
+            for (int at = c;;) {
+                o = put_plain_run(o, cells, at, end);
+                if (at == end) break;
+                // A style first used here is made, and the room for the rest
+                // of the run is reckoned again with it.
+                frame_.commit(o);
+                make_style_of(cells[2 * at + 1]);
+                o = frame_.reserve(static_cast<size_t>(end - at) * (style_room_ + 8));
+            }
+            frame_.commit(o);
             cur_col_ = v.term_col + end;
             if (cur_col_ >= term_cols_) cur_row_ = cur_col_ = -1;
         } else {

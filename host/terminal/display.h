@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -160,11 +161,11 @@ class Display {
     static constexpr size_t MAX_COLOUR_PARAMETERS = 21;
     static_assert(2 + 2 * MAX_COLOUR_PARAMETERS + 2 <= 48, "a change of both colours fits its block");
     struct Style {
-        std::string bytes;   // sets the look from any other
+        int fg_key = -1, bg_key = -1;  // the colours, to compare (-1: none set)
         bool blank = false;  // the glyph is not shown
         bool plain = false;  // `bytes` is one "CSI 0;...m"
         int flags = 0;       // bold, underline, blink, reverse
-        int fg_key = -1, bg_key = -1;  // the colours, to compare (-1: none set)
+        std::string bytes;   // sets the look from any other
         // `bytes` again where it fits (size 0: it does not).
         Block<64> whole;
         // From another plain style with the same attributes: the foreground
@@ -174,32 +175,46 @@ class Display {
 
     void read_terminal();
     void build_glyphs();
+    // Starts a table of styles for `setting`: each style is made when it is
+    // first used (a screen uses a few of the 256), by make_style_of.
     void build_styles(const LookSetting& setting);
-    // style_change_ from styles_.
-    void fill_style_changes();
+    void make_style_of(int attr);
+    bool style_made(int attr) const { return change_key_[static_cast<size_t>(attr)] != 0; }
     // The colour codes of the terminal's setaf and setab, each expanded once
-    // while a table of styles is built (the table's 256 styles share a few
-    // dozen colours): per colour number, foreground and background, an
-    // index into `codes` (-1: not yet).
+    // per table of styles (the table's 256 styles share a few dozen
+    // colours): per colour number, foreground and background, an index into
+    // `codes` (-1: not yet), which keep their place as more are added (a
+    // style being made holds views of them).
     struct ColourCodes {
         std::array<std::array<int16_t, 256>, 2> at;
-        std::vector<std::string> codes;
-        ColourCodes() {
+        std::deque<std::string> codes;
+        ColourCodes() { clear(); }
+        void clear() {
             for (auto& a : at) a.fill(-1);
+            codes.clear();
         }
     };
     Style make_style(const Look& look, ColourCodes& codes) const;
     void set_style(int attr);
     // The change from the style of `from` (-1: unknown) to that of `attr`
     // written at `o` (room for `style_room_` bytes); returns the end.
+    // The style of `from` made; null, and nothing written, when the style
+    // of `attr` is not made yet.
     char* put_style(char* o, int from, int attr) {
         const Style& s = styles_[static_cast<size_t>(attr)];
-        const int change =
-            from >= 0 ? style_change_[static_cast<size_t>(from) * 256 + static_cast<size_t>(attr)]
-                      : CHANGE_ALL;
-        if (change == CHANGE_ALL) return put_whole_style(o, s);
+        // A style not made has the key 0, which differs from any made one
+        // in its class.
+        const uint32_t differ =
+            from >= 0 ? change_key_[static_cast<size_t>(from)] ^ change_key_[static_cast<size_t>(attr)]
+                      : ~0u;
+        if (differ >> 16 != 0) {
+            if (!style_made(attr)) return nullptr;
+            return put_whole_style(o, s);
+        }
         // Between plain styles with the same attributes only the colours
         // that differ are sent.
+        const int change =
+            ((differ & 0xFF00) != 0 ? CHANGE_FG : 0) | ((differ & 0xFF) != 0 ? CHANGE_BG : 0);
         if (change == 0) return o;
         const Block<48>& b = s.colours[change - 1];
         std::memcpy(o, b.bytes, sizeof b.bytes);
@@ -224,7 +239,9 @@ class Display {
     // The changed cells c..end-1 of a row (the terminal's cursor at the
     // first): each with its checks, or, for the usual run, without them.
     void put_run(const uint8_t* cells, int c, int end, int term_row);
-    char* put_plain_run(char* o, const uint8_t* cells, int c, int end);
+    // The cells from `c` on: up to `end`, or to the first whose style is not
+    // made yet (`c` is left there).
+    char* put_plain_run(char* o, const uint8_t* cells, int& c, int end);
     void move_to(int term_row, int term_col);
     // The ANSI cursor move to `term_row`, `term_col` written at `o` (room
     // for MOVE_ROOM bytes); returns the end.
@@ -261,10 +278,19 @@ class Display {
     std::array<Glyph, 256> glyphs_{};
     std::array<Style, 256> styles_{};
     std::array<bool, 256> blank_{};  // styles_[a].blank, close together
-    // From style `a` to style `b` (a * 256 + b): the colours to send, or all.
-    static constexpr uint8_t CHANGE_FG = 1, CHANGE_BG = 2, CHANGE_ALL = 4;
-    std::vector<uint8_t> style_change_;
-    size_t style_room_ = 0;  // the most bytes put_style writes (or overwrites)
+    // What a change from one style to another compares, per style made (0:
+    // not made). Plain styles of one class (the same attributes, the same
+    // colours set) change into each other by their colours alone: the class
+    // in bits 16-21, and each colour as its index among the table's distinct
+    // ones, foreground in bits 8-15, background in 0-7. A style that is not
+    // plain has a class of its own (bit 30 and its attribute), so that a
+    // change into it always sends the whole.
+    std::array<uint32_t, 256> change_key_{};
+    std::vector<int> fg_keys_, bg_keys_;  // the distinct colours, in order of first use
+    static constexpr uint8_t CHANGE_FG = 1, CHANGE_BG = 2;
+    ColourCodes codes_;
+    // The most bytes put_style writes (or overwrites) for the styles made.
+    size_t style_room_ = 0;
     bool plain_reset_ = false;  // the terminal's reset is plain SGR
     LookSetting styles_for_{};
     uint32_t styles_palette_ = 0;  // terminal_palette_changes_ when they were built
