@@ -2,12 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "host/streams.h"
 
@@ -150,13 +150,27 @@ void open_watch_pipe() {
     fcntl(watch_pipe[0], F_SETFL, fcntl(watch_pipe[0], F_GETFL) & ~O_NONBLOCK);
 }
 
+// The watch's stack, its own from the start: a thread's stack made for it
+// is mapped and guarded first, which takes longer than starting the thread
+// itself. The watch needs little (a pipe's byte, a poll, a buffer of 4 KiB
+// on the way out); pages it never touches cost nothing.
+alignas(4096) unsigned char watch_stack[256 << 10];
+
+void* run_watch(void*) {
+    watch();
+    return nullptr;
+}
+
 void start_watch_thread() {
     if (watch_started || watch_pipe[0] < 0) return;
-    try {
-        std::thread(watch).detach();
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return;
+    pthread_t thread;
+    if (pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
+        pthread_attr_setstack(&attr, watch_stack, sizeof watch_stack) == 0 &&
+        pthread_create(&thread, &attr, run_watch, nullptr) == 0)
         watch_started = 1;
-    } catch (...) {
-    }
+    pthread_attr_destroy(&attr);
 }
 
 // Ends the process by `sig` now: its default action, delivered as soon as
