@@ -143,7 +143,12 @@ void Terminal::start() {
     exiting_ = false;
     running_ = true;
     last_generation_ = 0;
-    next_frame_ = 0;
+    shown_ = false;
+    // The first frame comes when the program first waits, or one frame
+    // period from now if it is still busy: a program sets up its screen
+    // first, and a frame of that half-drawn screen would only hold up the
+    // one that shows it.
+    next_frame_ = now_ns() + FRAME_NS;
 }
 
 void Terminal::ask_keyboard_protocol(const std::string& type) {
@@ -198,7 +203,7 @@ void Terminal::take_reply(const TermEvent& reply) {
     // the decoder goes on reading them, so none becomes typed keys.)
     if (palette_asked_ && palette_.known != 0) {
         display_.set_terminal_palette(palette_);
-        present();
+        if (shown_) present();
     }
     palette_asked_ = false;
     if (protocol_offered_) {
@@ -289,6 +294,7 @@ void Terminal::present() {
     if (!running_) return;
     last_generation_ = pc::video_generation();
     display_.draw();
+    shown_ = true;
     // The hang-up watch once the first frame is out (or at the first wait).
     terminal_signals::start_watch();
 }
@@ -337,7 +343,6 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
         return;
     }
     handle_signals();
-    terminal_signals::start_watch();
     // Output written straight to descriptor 1 is the program at work, not
     // waiting: it shows, and the program goes on.
     if (drain_raw_stdout()) {
@@ -347,6 +352,8 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
     if (deliver_keys() || deliver_mouse()) return;
     if (pc::video_generation() != last_generation_) present();
+    // The hang-up watch, once the frame the wait shows is out.
+    terminal_signals::start_watch();
     for (;;) {
         uint64_t now = now_ns();
         // A move of the view held back is due.

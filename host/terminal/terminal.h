@@ -123,6 +123,7 @@ class Terminal : public pc::Host {
     uint64_t clock_origin_ = 0;
     uint64_t next_frame_ = 0;
     uint64_t last_generation_ = 0;
+    bool shown_ = false;  // a frame has been drawn since the start
     Display display_;
     View view_;
     std::vector<Display::OverlayCell> shown_marks_;
