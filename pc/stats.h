@@ -9,10 +9,10 @@ namespace vyx::pc {
 struct Stats {
     uint64_t polls = 0;
     uint64_t idle_waits = 0;
-    uint64_t cells_read = 0;      // words read from video memory by bulk moves
-    uint64_t cells_written = 0;   // words written to video memory by bulk moves
-    uint64_t stray_writes = 0;    // writes to ROM or unmapped addresses
-    uint64_t retrace_waits = 0;   // vertical retraces a program waited for at port 3DAh
+    uint64_t cells_read = 0;     // words read from video memory by bulk moves
+    uint64_t cells_written = 0;  // words written to video memory by bulk moves
+    uint64_t stray_writes = 0;   // writes to ROM or unmapped addresses
+    uint64_t retrace_waits = 0;  // vertical retraces a program waited for at port 3DAh
     std::array<std::array<uint32_t, 256>, 256> int86_calls{};  // [interrupt][AH]
     std::array<uint32_t, 0x10000> port_writes{};               // writes per port
 };

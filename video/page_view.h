@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "video/query.h"
 #include "video/video.h"
 
 namespace vyx::detail {
@@ -35,7 +36,7 @@ inline bool in_text_memory(int row, int col, int page, unsigned page_size) {
     return static_cast<uint64_t>(at) <= static_cast<uint64_t>(text_memory_bytes(video.adapter) - 2);
 }
 inline bool in_text_memory(int row, int col, int page) {
-    return in_text_memory(row, col, page, get_page_size());
+    return in_text_memory(row, col, page, page_size());
 }
 
 // The attribute byte of a colour pair, and a cell of a character in it.
@@ -76,7 +77,7 @@ struct PageView {
 // Brings the video context up to date (video_query) and describes the
 // working page; false outside a text mode, when nothing may be written.
 inline bool open_page(PageView& page) {
-    if (video_query(&page.rows, &page.cols) == 0) return false;
+    if (query_video(page.rows, page.cols) == 0) return false;
     page.cells = 0;
     if (page.rows < 1 || page.cols < 1) return true;
     int64_t base = cell_offset(1, 1, video.work_page);

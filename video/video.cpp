@@ -7,22 +7,27 @@
 #include "pc/crt.h"
 #include "pc/machine.h"
 #include "pc/regs.h"
+#include "video/query.h"
 
 namespace vyx {
 
 namespace {
 
+using detail::MONO_TEXT_MODE;
+using detail::PAGE_SIZE_CELL;
+using detail::ROWS_CELL;
+using detail::SEGMENT_COLOUR;
+using detail::SEGMENT_MONO;
+using detail::take_mode;
+using detail::text_segment;
+
 constexpr uint8_t VIDEO_BIOS = 0x10;
 constexpr uint8_t EQUIPMENT_SERVICE = 0x11;
-
-constexpr uint16_t SEGMENT_MONO = 0xB000;
-constexpr uint16_t SEGMENT_COLOUR = 0xB800;
 
 constexpr uint8_t DISPLAY_COMBINATION_ANSWER = 0x1A;  // AL after AX = 1A00h when supported
 constexpr uint8_t EGA_INFO_QUERY = 0x10;              // BL for AH = 12h
 constexpr uint16_t EQUIPMENT_VIDEO_BITS = 0x30;       // bits 4-5 of the equipment word
 constexpr uint16_t EQUIPMENT_MONOCHROME = 0x30;       //   both set: 80x25 monochrome
-constexpr int MONO_TEXT_MODE = 7;
 
 // Active display codes of the display-combination call and the segment of
 // the text memory each display uses.
@@ -46,21 +51,6 @@ struct PageLimit {
 };
 constexpr PageLimit PAGE_LIMIT_40_COLUMNS = {7, 15};  // modes 0 and 1
 constexpr PageLimit PAGE_LIMIT_80_COLUMNS = {3, 7};   // modes 2 and 3
-
-constexpr pc::FarPtr ROWS_CELL = pc::bda::at(pc::bda::ROWS_MINUS_1);
-constexpr pc::FarPtr PAGE_SIZE_CELL = pc::bda::at(pc::bda::PAGE_SIZE);
-constexpr uint32_t ROWS_LINEAR = ROWS_CELL.linear();
-constexpr uint32_t PAGE_SIZE_LINEAR = PAGE_SIZE_CELL.linear();
-static_assert(pc::reads::plain(ROWS_LINEAR, 1) && pc::reads::plain(PAGE_SIZE_LINEAR, 2));
-
-// The same segment and offset, compared as one word.
-inline bool same_cell(pc::FarPtr a, pc::FarPtr b) {
-    static_assert(sizeof(pc::FarPtr) == sizeof(uint32_t));
-    uint32_t x, y;
-    __builtin_memcpy(&x, &a, sizeof x);
-    __builtin_memcpy(&y, &b, sizeof y);
-    return x == y;
-}
 
 void detect_adapter() {
     pc::Regs r;
@@ -93,10 +83,6 @@ void detect_adapter() {
         }
     }
 }
-
-// Where a text mode's cells lie: the monochrome mode at B000h, the colour
-// modes at B800h.
-uint16_t text_segment(int mode) { return mode == MONO_TEXT_MODE ? SEGMENT_MONO : SEGMENT_COLOUR; }
 
 // A display code the table does not know leaves no segment; every write
 // needs one, so take it from the mode on display: the monochrome text mode
@@ -142,76 +128,27 @@ void video_init(int register_exit) {
     video.work_page = static_cast<int16_t>(page);
 }
 
-namespace {
+namespace detail {
 
-// What a mode query's answer makes of the context: its columns, mode and
-// row length, whether the mode is a text mode, and the text segment.
-inline int take_mode(int columns, int mode) {
-    video.columns = static_cast<int16_t>(columns);
-    video.mode = static_cast<int16_t>(mode);
-    video.row_bytes = static_cast<int16_t>(columns * 2);
-    video.text = (mode >= 0 && mode <= 3) || mode == MONO_TEXT_MODE ? 1 : 0;
-    // A VGA switched between the monochrome text mode and a colour one maps
-    // its text memory at the other segment, and writes to the segment found
-    // at start would be lost. On every other adapter this is the segment
-    // detection found.
-    if (video.text != 0) video.segment = text_segment(mode);
-    return video.text;
-}
-
-// video_query the long way: the context set up first when it is not, the
-// mode query and the rows read as they come (through a handler on
-// interrupt 10h, with the machine powered on, ...).
-[[gnu::cold, gnu::noinline]] int query_long(int* rows, int* cols) {
+int query_video_long(int& rows, int& cols) {
     if (video.initialized == 0) video_init(1);
     int columns = 0, mode = 0, page = 0;
     get_mode(&columns, &mode, &page);
     const int text = take_mode(columns, mode);
-    *cols = columns;
-    *rows = video.adapter >= ADAPTER_EGA ? pc::peekb(video.rows_cell) + 1 : 25;
+    cols = columns;
+    rows = video.adapter >= ADAPTER_EGA ? pc::peekb(video.rows_cell) + 1 : 25;
     return text;
 }
 
-}  // namespace
+}  // namespace detail
 
-// Once the context is set up, every query is the same few reads of plain
-// memory: the vector, the data area's mode bytes and (from the EGA up) its
-// rows byte; when all of them take the short way they are made here in
-// line, otherwise the whole query goes the long way. Either way it is one
-// mode query, counted as one.
-int video_query(int* rows, int* cols) {
-    if (video.initialized == 0 || !pc::video_mode_in_line()) [[unlikely]]
-        return query_long(rows, cols);
-    const uint8_t* rows_byte = nullptr;  // from the EGA up: the BIOS's rows - 1
-    if (video.adapter >= ADAPTER_EGA) {
-        // The context's address is nearly always the data area's own, a
-        // plain byte; any other is looked at.
-        rows_byte = same_cell(video.rows_cell, ROWS_CELL) ? &pc::machine_ram[ROWS_LINEAR]
-                                                 : pc::plain_byte(video.rows_cell);
-        if (rows_byte == nullptr) [[unlikely]]
-            return query_long(rows, cols);
-    }
-    const pc::VideoMode now = pc::read_video_mode_in_line();  // interrupt 10h, function 0Fh
-    const int text = take_mode(now.columns, now.mode);
-    *cols = now.columns;
-    *rows = rows_byte != nullptr ? *rows_byte + 1 : 25;
-    return text;
-}
+int video_query(int* rows, int* cols) { return detail::query_video(*rows, *cols); }
 
 int get_page() { return video.work_page; }
 
 unsigned get_video_seg() { return video.segment; }
 
-unsigned get_page_size() {
-    const pc::FarPtr cell = video.initialized != 0 ? video.page_size_cell : PAGE_SIZE_CELL;
-    // As for the rows: the data area's own word is a plain one.
-    if (same_cell(cell, PAGE_SIZE_CELL) && pc::machine_on) [[likely]] {
-        uint16_t size;
-        __builtin_memcpy(&size, &pc::machine_ram[PAGE_SIZE_LINEAR], 2);
-        return size;
-    }
-    return pc::peekw(cell);
-}
+unsigned get_page_size() { return detail::page_size(); }
 
 int video_ready() { return video.initialized != 0 ? 1 : 0; }
 

@@ -90,8 +90,8 @@ TEST(Memory, ReadsGiveTheBytesAndLetTheTimerSeeEachReadOfTheTicks) {
         {{0xF000, 0x0100}, 1, 0xCF, 0},  // the first handler's IRET, in the ROM area
     };
     for (const Read& r : reads) {
-        SCOPED_TRACE(::testing::Message() << std::hex << r.at.seg << ":" << r.at.off << " width "
-                                          << r.bytes);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << r.at.seg << ":" << r.at.off << " width " << r.bytes);
         tick_reads = 0;
         EXPECT_EQ(r.bytes == 1 ? pc::peekb(r.at) : pc::peekw(r.at), r.value);
         EXPECT_EQ(tick_reads, r.tick_reads);
@@ -120,7 +120,7 @@ TEST(Memory, VideoAccessGivesOnlySpansWhollyInVideoMemory) {
     };
     const Span spans[] = {
         {{0xB800, 0}, 1, 0},
-        {{0xB7FF, 0x10}, 1, 0},     // the same place through another segment
+        {{0xB7FF, 0x10}, 1, 0},        // the same place through another segment
         {{0xB7FF, 0x0E}, 1, REFUSED},  // a word below
         {{0xB800, uint16_t(end - 2)}, 1, long{end} - 2},
         {{0xB800, uint16_t(end - 2)}, 2, REFUSED},  // one word past the end
@@ -129,8 +129,8 @@ TEST(Memory, VideoAccessGivesOnlySpansWhollyInVideoMemory) {
         {{0xAFF0, 0xFFFE}, 2, REFUSED},  // in video memory, but wrapping the segment
     };
     for (const Span& c : spans) {
-        SCOPED_TRACE(::testing::Message() << std::hex << c.at.seg << ":" << c.at.off << " x"
-                                          << c.count);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hex << c.at.seg << ":" << c.at.off << " x" << c.count);
         EXPECT_EQ(offset(vram.span(c.at, c.count)), c.offset);
     }
 

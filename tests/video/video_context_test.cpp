@@ -205,8 +205,8 @@ TEST(VideoQuery, EachQueryFollowsWhatChangedSinceTheLastOne) {
          0, 25, 80, 0x13},
         {"mode byte 7", Adapter::VGA, [] { pc::pokeb(pc::bda::at(pc::bda::VIDEO_MODE), 7); }, 1, 25,
          80, 7},
-        {"columns 40", Adapter::VGA, [] { pc::pokew(pc::bda::at(pc::bda::COLUMNS), 40); }, 1, 25, 40,
-         3},
+        {"columns 40", Adapter::VGA, [] { pc::pokew(pc::bda::at(pc::bda::COLUMNS), 40); }, 1, 25,
+         40, 3},
         {"rows byte 42", Adapter::EGA, [] { pc::pokeb(pc::bda::at(pc::bda::ROWS_MINUS_1), 42); }, 1,
          43, 80, 3},
         {"rows byte 42", Adapter::CGA, [] { pc::pokeb(pc::bda::at(pc::bda::ROWS_MINUS_1), 42); }, 1,
@@ -221,11 +221,21 @@ TEST(VideoQuery, EachQueryFollowsWhatChangedSinceTheLastOne) {
          25, 80, 0x83},
         // The rows read where the context's address now points: video memory
         // (the attribute 07h of the top left cell) and unmapped memory (FFh).
-        {"rows cell in video memory", Adapter::VGA, [] { video.rows_cell = {0xB800, 1}; }, 1, 8, 80,
-         3},
-        {"rows cell unmapped", Adapter::VGA, [] { video.rows_cell = {0xA000, 0}; }, 1, 256, 80, 3},
-        {"rows cell a word away", Adapter::VGA, [] { video.rows_cell = {0x0040, 0x4A}; }, 1, 81, 80,
-         3},
+        {"rows cell in video memory", Adapter::VGA,
+         [] {
+             video.rows_cell = {0xB800, 1};
+         },
+         1, 8, 80, 3},
+        {"rows cell unmapped", Adapter::VGA,
+         [] {
+             video.rows_cell = {0xA000, 0};
+         },
+         1, 256, 80, 3},
+        {"rows cell a word away", Adapter::VGA,
+         [] {
+             video.rows_cell = {0x0040, 0x4A};
+         },
+         1, 81, 80, 3},
         {"a handler that chains", Adapter::VGA,
          [] {
              bios_vector = pc::get_vector(0x10);
@@ -389,9 +399,18 @@ TEST(CellAddress, ThePageSizeIsReadWhereTheContextPointsEachTime) {
         {"the data area", true, [] {}, 0x1000},
         {"the data area, poked", true, [] { pc::pokew(pc::bda::at(pc::bda::PAGE_SIZE), 0x2000); },
          0x2000},
-        {"the columns word", true, [] { video.page_size_cell = pc::bda::at(pc::bda::COLUMNS); }, 80},
-        {"video memory", true, [] { video.page_size_cell = {0xB800, 0}; }, 0x0720},
-        {"unmapped memory", true, [] { video.page_size_cell = {0xA000, 0}; }, 0xFFFF},
+        {"the columns word", true, [] { video.page_size_cell = pc::bda::at(pc::bda::COLUMNS); },
+         80},
+        {"video memory", true,
+         [] {
+             video.page_size_cell = {0xB800, 0};
+         },
+         0x0720},
+        {"unmapped memory", true,
+         [] {
+             video.page_size_cell = {0xA000, 0};
+         },
+         0xFFFF},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
