@@ -1,5 +1,6 @@
 #include "host/terminal/display.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -93,21 +94,40 @@ int cursor_style(uint16_t shape, int height) {
 // ---------------------------------------------------------------- start and stop
 
 bool Display::start(int tty_fd) {
+    // The program's own choice of character type is kept if the terminal
+    // turns out not to be usable.
+    const char* program_ctype = std::setlocale(LC_CTYPE, nullptr);
+    const std::string kept = program_ctype != nullptr ? program_ctype : "C";
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     tty_fd_ = tty_fd;
     out_ = fdopen(dup(tty_fd), "w");
     in_ = fdopen(dup(tty_fd), "r");
-    if (out_ == nullptr || in_ == nullptr) {
-        stop();
-        return false;
+    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(nullptr, out_, in_);
+    if (screen_ != nullptr) {
+        set_term(screen_);
+        // A terminal that cannot move its cursor to a given cell cannot
+        // show a screen.
+        if (!terminfo::capability("cup").empty()) {
+            started();
+            return true;
+        }
+        // ncurses's set-up, not sent yet, goes nowhere.
+        if (int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
+            dup2(null, fileno(out_));
+            ::close(null);
+        }
+        delscreen(screen_);
+        screen_ = nullptr;
     }
-    screen_ = newterm(nullptr, out_, in_);
-    if (screen_ == nullptr) {
-        stop();
-        return false;
-    }
-    set_term(screen_);
+    if (out_ != nullptr) fclose(out_);
+    if (in_ != nullptr) fclose(in_);
+    out_ = in_ = nullptr;
+    std::setlocale(LC_CTYPE, kept.c_str());
+    return false;
+}
+
+void Display::started() {
     raw();
     noecho();
     nonl();
@@ -124,7 +144,13 @@ bool Display::start(int tty_fd) {
     styles_valid_ = false;
     cursor_shape_sent_ = -1;
     resize();
-    return true;
+}
+
+Display::Display() {}
+
+Display::~Display() {
+    for (size_t a = 0; a < 256; ++a)
+        if (style_built_[a]) style(a).~Style();
 }
 
 void Display::stop() {
@@ -352,7 +378,11 @@ void Display::build_styles(const LookSetting& setting) {
 
 void Display::make_style_of(int attr) {
     const auto a = static_cast<size_t>(attr);
-    Style& s = styles_[a];
+    if (!style_built_[a]) {
+        new (styles_[a]) Style();
+        style_built_[a] = true;
+    }
+    Style& s = style(a);
     s = make_style(look_of(static_cast<uint8_t>(attr), styles_for_, terminal_palette_), codes_);
     auto index_of = [](std::vector<int>& keys, int key) {
         const auto at = std::find(keys.begin(), keys.end(), key);
@@ -472,7 +502,7 @@ void Display::set_line_set(bool on) {
 void Display::put_cell(uint16_t cell, int term_row, int term_col) {
     const auto attr = static_cast<uint8_t>(cell >> 8);
     if (!style_made(attr)) make_style_of(attr);
-    const Style& s = styles_[attr];
+    const Style& s = style(attr);
     const Glyph& g = glyphs_[s.blank ? ' ' : cell & 0xFF];
     const int width = layout_.cols <= 40 ? 2 : 1;
     // A terminal that scrolls after its last cell leaves that cell alone.

@@ -61,8 +61,16 @@ class Display {
     };
 
     // Starts ncurses on the terminal `tty_fd` (raw input, no echo); false
-    // when the terminal cannot be driven.
+    // when the terminal cannot be driven (its type unknown, or no cursor
+    // moves to a given cell), having written nothing to it. The terminal's
+    // mode is the caller's to set back then.
     bool start(int tty_fd);
+    // (User-provided, so that no way of making a Display zeroes the styles'
+    // storage.)
+    Display();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
     // Gives the terminal back (endwin) and frees ncurses' screen.
     void stop();
     bool active() const { return screen_ != nullptr; }
@@ -173,6 +181,8 @@ class Display {
         Block<48> colours[3];
     };
 
+    // The rest of the start, ncurses running on a usable terminal.
+    void started();
     void read_terminal();
     void build_glyphs();
     // Starts a table of styles for `setting`: each style is made when it is
@@ -201,7 +211,7 @@ class Display {
     // The style of `from` made; null, and nothing written, when the style
     // of `attr` is not made yet.
     char* put_style(char* o, int from, int attr) {
-        const Style& s = styles_[static_cast<size_t>(attr)];
+        const Style& s = style(static_cast<size_t>(attr));
         // A style not made has the key 0, which differs from any made one
         // in its class.
         const uint32_t differ =
@@ -276,8 +286,15 @@ class Display {
 
     // Tables of the current display setting.
     std::array<Glyph, 256> glyphs_{};
-    std::array<Style, 256> styles_{};
-    std::array<bool, 256> blank_{};  // styles_[a].blank, close together
+    // The styles, each made in its place when first used (the storage is
+    // left alone until then: of its 66 KiB a screen touches a few pages).
+    alignas(Style) unsigned char styles_[256][sizeof(Style)];
+    std::array<bool, 256> style_built_{};  // a Style lives at styles_[a]
+    Style& style(size_t a) { return *std::launder(reinterpret_cast<Style*>(styles_[a])); }
+    const Style& style(size_t a) const {
+        return *std::launder(reinterpret_cast<const Style*>(styles_[a]));
+    }
+    std::array<bool, 256> blank_{};  // style(a).blank, close together
     // What a change from one style to another compares, per style made (0:
     // not made). Plain styles of one class (the same attributes, the same
     // colours set) change into each other by their colours alone: the class
