@@ -74,17 +74,21 @@ std::unique_ptr<Terminal> Terminal::open() {
         fd = high;
     }
     const char* type = settings::environment("TERM");
-    if (type == nullptr || *type == 0 || !terminfo::usable(type, fd)) {
+    if (type == nullptr || *type == 0) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<Terminal>(new Terminal(fd));
+    std::unique_ptr<Terminal> terminal(new Terminal(fd));
+    // Whether the terminal can be driven is found by starting to drive it,
+    // which reads its terminfo entry once; one that cannot is left as it was.
+    if (!terminal->take()) return nullptr;
+    return terminal;
 }
 
 Terminal::Terminal(int tty_fd) : tty_fd_(tty_fd), clock_origin_(monotonic_ns()) {}
 
 Terminal::~Terminal() {
-    if (running_) stop();
+    if (running_ || taken_) stop();
     ::close(tty_fd_);
 }
 
@@ -104,7 +108,7 @@ std::string Terminal::reporting_on() const {
     return (pc::mouse_installed() ? std::string(MOUSE_ON) : std::string()) + keyboard_on_;
 }
 
-void Terminal::start() {
+bool Terminal::take() {
     tcgetattr(tty_fd_, &shell_mode);
     // The handlers go in before ncurses starts, so it adds none of its own.
     terminal_signals::install(tty_fd_, shell_mode,
@@ -112,8 +116,16 @@ void Terminal::start() {
                               terminal_signals::Watch::LATER);
     if (!display_.start(tty_fd_)) {
         terminal_signals::uninstall();
-        return;
+        tcsetattr(tty_fd_, TCSANOW, &shell_mode);
+        return false;
     }
+    taken_ = true;
+    return true;
+}
+
+void Terminal::start() {
+    // Taken when the host was chosen; again after a stop.
+    if (!taken_ && !take()) return;
     display_.set_view_chooser([this](const Display::FrameInfo& f) { return choose_view(f); });
     shown_marks_.clear();
     const char* term = settings::environment("TERM");
@@ -242,6 +254,7 @@ void Terminal::settle_before_leaving() {
 void Terminal::stop() {
     settle_before_leaving();
     running_ = false;
+    taken_ = false;
     write_fully(tty_fd_, keyboard_off_.data(), keyboard_off_.size());
     display_.stop();
     tcsetattr(tty_fd_, TCSANOW, &shell_mode);
@@ -274,7 +287,10 @@ void Terminal::attach_streams() {
 void Terminal::shutdown() {
     drain_raw_stdout();
     if (running_ && pc::video_generation() != last_generation_) present();
-    if (!running_) return;
+    if (!running_) {
+        if (taken_) stop();
+        return;
+    }
     stop();
     // What the program wrote to the console and still shows stays in the shell.
     if (isatty(1)) {
@@ -284,7 +300,7 @@ void Terminal::shutdown() {
 }
 
 void Terminal::exit(int status) {
-    if (running_) stop();
+    if (running_ || taken_) stop();
     std::exit(status);
 }
 

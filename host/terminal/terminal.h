@@ -59,7 +59,12 @@ class Terminal : public pc::Host {
   private:
     explicit Terminal(int tty_fd);
 
+    // Sets the terminal up (ncurses, the signal handlers); false, the
+    // terminal left as it was, when it cannot show a screen.
+    bool take();
+    // The rest of the start, once the PC is on.
     void start();
+    // Gives the terminal back, from a start or a take alone.
     void stop();
     // Asks the terminal whether it has the keyboard protocol, and returns at
     // once; take_reply() turns on the best it has when the answer comes.
@@ -119,6 +124,7 @@ class Terminal : public pc::Host {
 
     int tty_fd_;
     bool running_ = false;
+    bool taken_ = false;  // set up by take(), not given back yet
     bool exiting_ = false;
     uint64_t clock_origin_ = 0;
     uint64_t next_frame_ = 0;

@@ -9,6 +9,7 @@
 #include "host/default_host.h"
 #include "host/headless.h"
 #include "pc/machine.h"
+#include "tests/terminal/shell_checks.h"
 #include "tests/terminal/tmux.h"
 
 namespace vyx::testing {
@@ -210,12 +211,17 @@ TEST_F(DefaultHostInTerminal, TerminalWithoutCursorMotionIsNotUsed) {
     for (const char* term : {"dumb", "tmux-256color"}) {
         SCOPED_TRACE(term);
         TmuxSession t(80, 25,
-                      "export TERM=" + std::string(term) + "\n" + PROBE +
-                          " keys keys.log 1 2> err\necho $? > status\nsleep 60");
+                      "export TERM=" + std::string(term) + "\nstty -g > mode.before\n" + PROBE +
+                          " keys keys.log 1 2> err\necho $? > status\nstty -g > mode.after\nsleep 60");
         if (std::string(term) == "dumb") {
-            ASSERT_TRUE(eventually([&] { return !t.file("status").empty(); })) << t.text();
+            ASSERT_TRUE(eventually([&] { return !t.file("mode.after").empty(); })) << t.text();
             EXPECT_EQ(t.file("status"), "1\n");
             EXPECT_NE(t.file("err").find("no terminal"), std::string::npos) << t.file("err");
+            // Tried and found unusable, the terminal is as it was: its mode,
+            // and nothing shown on it.
+            EXPECT_EQ(t.file("mode.after"), t.file("mode.before"));
+            EXPECT_EQ(t.format("#{alternate_on}"), "0");
+            EXPECT_EQ(trimmed(t.text()), "") << t.text();
         } else {
             ASSERT_TRUE(eventually([&] { return t.format("#{alternate_on}") == "1"; }));
             t.send_keys("a");
