@@ -7,11 +7,28 @@
 // standard output at once (it is unbuffered, so the order holds), and
 // std::cout writes into a buffer of ours that does the same.
 #include <cstdio>
-#include <iostream>
+#include <cstring>
 #include <streambuf>
 
 #include "pc/devices.h"
 #include "pc/machine.h"
+
+// std::cout, where the program has it. Including <iostream> here would set
+// up every standard stream and the C++ locale before main, for every
+// program, whether it uses them or not (the larger part of a terminal
+// program's static set-up). With the GNU C++ library the stream is named
+// by a weak reference instead: a program that uses std::cout includes
+// <iostream>, which links the stream in and sets it up before main, and
+// gets it captured; one that does not pays nothing. Elsewhere <iostream>
+// as before.
+#if defined(__GLIBCXX__) && defined(__ELF__)
+#include <ostream>
+#define VYX_WEAK_COUT 1
+extern std::ostream vyx_program_cout __asm__("_ZSt4cout") __attribute__((weak));
+#else
+#include <iostream>
+#define VYX_WEAK_COUT 0
+#endif
 
 namespace vyx::pc {
 
@@ -50,15 +67,38 @@ class PcStdoutBuffer : public std::streambuf {
         return write_out(nullptr, s, static_cast<size_t>(n));
     }
 };
-PcStdoutBuffer cout_buffer;
+
+// The program's std::cout, set up if it is not yet; null when the program
+// has none.
+std::ostream* program_cout() {
+#if VYX_WEAK_COUT
+    // Linked in, and set up: the storage of a stream not set up yet is
+    // still zero, so its first word (where a set-up one keeps its class's
+    // table) is looked at as bytes, not as a stream.
+    if (&vyx_program_cout == nullptr) return nullptr;
+    const void* table = nullptr;
+    std::memcpy(&table, static_cast<const void*>(&vyx_program_cout), sizeof table);
+    return table != nullptr ? &vyx_program_cout : nullptr;
+#else
+    return &std::cout;
+#endif
+}
+
+// Made at the first capture (a stream buffer holds a locale, whose set-up
+// is the C++ library's largest).
+PcStdoutBuffer& cout_buffer() {
+    static PcStdoutBuffer buffer;
+    return buffer;
+}
 
 }  // namespace
 
 void capture_program_stdout(bool on) {
     if (on == capture.on) return;
+    std::ostream* cout = program_cout();
     if (on) {
         // What the program printed before goes out first, where it was going.
-        std::cout.flush();
+        if (cout != nullptr) cout->flush();
         std::fflush(stdout);
         if (capture.ours == nullptr) {
             cookie_io_functions_t io{};
@@ -69,16 +109,16 @@ void capture_program_stdout(bool on) {
         }
         if (stdout != capture.ours) capture.real = stdout;
         stdout = capture.ours;
-        capture.saved_cout = std::cout.rdbuf(&cout_buffer);
+        if (cout != nullptr) capture.saved_cout = cout->rdbuf(&cout_buffer());
         capture.on = true;
         return;
     }
-    std::cout.flush();
+    if (cout != nullptr) cout->flush();
     std::fflush(stdout);
     capture.on = false;
     // Left as they are when the program has put streams of its own there.
     if (stdout == capture.ours) stdout = capture.real;
-    if (std::cout.rdbuf() == &cout_buffer) std::cout.rdbuf(capture.saved_cout);
+    if (cout != nullptr && cout->rdbuf() == &cout_buffer()) cout->rdbuf(capture.saved_cout);
 }
 
 bool program_stdout_captured() { return capture.on; }
