@@ -100,7 +100,11 @@ void Terminal::powered_on() {
     if (!running_) start();
     attach_streams();
     if (!running_) return;
-    if (pc::mouse_installed()) write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
+    // The questions and the mouse reporting in one write.
+    std::string start_bytes = std::move(questions_);
+    questions_.clear();
+    if (pc::mouse_installed()) start_bytes += MOUSE_ON;
+    write_fully(tty_fd_, start_bytes.data(), start_bytes.size());
     terminal_signals::set_mouse_reporting(reporting_on());
 }
 
@@ -174,7 +178,7 @@ void Terminal::ask_keyboard_protocol(const std::string& type) {
     // the keys, and until then keys come in the terminal's plain form,
     // which the decoder reads as well as the protocol's.
     static constexpr char ASK[] = "\033[?u\033[c";
-    write_fully(tty_fd_, ASK, sizeof ASK - 1);
+    questions_ += ASK;
     protocol_ = Protocol::ASKED;
     protocol_asked_at_ = now_ns();
 }
@@ -187,7 +191,7 @@ void Terminal::ask_palette() {
     if (!palette_asked_) return;
     std::string ask;
     for (int k = 0; k < 16; ++k) ask += "\033]4;" + std::to_string(k) + ";?\007";
-    write_fully(tty_fd_, ask.data(), ask.size());
+    questions_ += ask;
 }
 
 void Terminal::take_reply(const TermEvent& reply) {
