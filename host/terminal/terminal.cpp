@@ -100,11 +100,7 @@ void Terminal::powered_on() {
     if (!running_) start();
     attach_streams();
     if (!running_) return;
-    // The questions and the mouse reporting in one write.
-    std::string start_bytes = std::move(questions_);
-    questions_.clear();
-    if (pc::mouse_installed()) start_bytes += MOUSE_ON;
-    write_fully(tty_fd_, start_bytes.data(), start_bytes.size());
+    if (pc::mouse_installed()) write_fully(tty_fd_, MOUSE_ON, sizeof MOUSE_ON - 1);
     terminal_signals::set_mouse_reporting(reporting_on());
 }
 
@@ -124,14 +120,6 @@ bool Terminal::take() {
         return false;
     }
     taken_ = true;
-    return true;
-}
-
-void Terminal::start() {
-    // Taken when the host was chosen; again after a stop.
-    if (!taken_ && !take()) return;
-    display_.set_view_chooser([this](const Display::FrameInfo& f) { return choose_view(f); });
-    shown_marks_.clear();
     const char* term = settings::environment("TERM");
     const std::string type = term != nullptr ? term : "";
     KeyDecoder::Options options;
@@ -142,9 +130,22 @@ void Terminal::start() {
     options.terminal_keys = terminfo::key_sequences(type);
     decoder_ = KeyDecoder(options);
     events_.clear();
-    running_ = true;
+    // Asked now, while the PC is powered on, the answers of a terminal that
+    // answers are in before the first frame, which is then drawn in the
+    // colours it has told (they are read just before it).
     ask_palette();
     ask_keyboard_protocol(type);
+    write_fully(tty_fd_, questions_.data(), questions_.size());
+    questions_.clear();
+    return true;
+}
+
+void Terminal::start() {
+    // Taken when the host was chosen; again after a stop.
+    if (!taken_ && !take()) return;
+    display_.set_view_chooser([this](const Display::FrameInfo& f) { return choose_view(f); });
+    shown_marks_.clear();
+    running_ = true;
     // ncurses has put its stop handler in (its others found ours in place):
     // it is chained to, and a crash now also gives back ncurses's modes.
     terminal_signals::set_restore(keyboard_off_ + display_.restore_bytes());
@@ -371,6 +372,12 @@ void Terminal::idle(uint64_t deadline_ns, unsigned waiting) {
     }
     if (waiting & pc::POLL_MOUSE) mouse_looked_at_ = true;
     if (deliver_keys() || deliver_mouse()) return;
+    // Before the first frame, the terminal's colours already told are read,
+    // so that it is drawn in them at once rather than drawn and drawn again.
+    if (!shown_ && palette_asked_ && protocol_ == Protocol::ASKED && read_input(0)) {
+        handle_signals();
+        if (deliver(events_) || deliver_keys() || deliver_mouse()) return;
+    }
     if (pc::video_generation() != last_generation_) present();
     // The hang-up watch, once the frame the wait shows is out.
     terminal_signals::start_watch();

@@ -68,7 +68,7 @@ class Terminal : public pc::Host {
     void stop();
     // Asks the terminal whether it has the keyboard protocol, and returns at
     // once; take_reply() turns on the best it has when the answer comes.
-    // (The questions go out with the mouse reporting, at power-on.)
+    // (The questions are gathered in questions_ and sent together.)
     void ask_keyboard_protocol(const std::string& type);
     // Asks the terminal for its 16 colours (OSC 4), where they would shorten
     // the frames; the answers come before the attributes' answer.
@@ -152,7 +152,7 @@ class Terminal : public pc::Host {
     KeyDecoder decoder_;
     // What turns the keyboard protocol on and off again ("" when none).
     std::string keyboard_on_, keyboard_off_;
-    std::string questions_;  // asked at the start, not sent yet
+    std::string questions_;  // asked, not sent yet
     // The question about the keyboard protocol: not asked (or given up at
     // the end), asked with no answer yet, or answered.
     enum class Protocol { NONE, ASKED, SETTLED };
