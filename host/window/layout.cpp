@@ -3,13 +3,39 @@
 #include <algorithm>
 #include <cmath>
 
+// With the GNU C library the logarithm is looked up in its maths library
+// when a layout first needs it, so that a program that never lays out a
+// window (one in a terminal) does not load that library at start for this
+// one function. The same function either way.
+#if defined(__GLIBC__)
+#include <dlfcn.h>
+#include <gnu/lib-names.h>
+#define VYX_LOG_AT_RUN_TIME 1
+#else
+#define VYX_LOG_AT_RUN_TIME 0
+#endif
+
 namespace vyx::host {
 
 namespace {
 
+double natural_log(double v) {
+#if VYX_LOG_AT_RUN_TIME
+    using Log = double (*)(double);
+    static const Log log_of = [] {
+        void* maths = dlopen(LIBM_SO, RTLD_LAZY | RTLD_LOCAL);
+        return maths != nullptr ? reinterpret_cast<Log>(dlsym(maths, "log")) : nullptr;
+    }();
+    // (Without it, every picture is as far from 4:3 as any other.)
+    return log_of != nullptr ? log_of(v) : 0.0;
+#else
+    return std::log(v);
+#endif
+}
+
 // How far a picture of w x h is from 4:3, as the logarithm of their ratio
 // (0 for exactly 4:3; as far for twice as wide as for twice as tall).
-double off_4_3(long w, long h) { return std::fabs(std::log(static_cast<double>(3 * w) / (4.0 * h))); }
+double off_4_3(long w, long h) { return std::fabs(natural_log(static_cast<double>(3 * w) / (4.0 * h))); }
 
 }  // namespace
 
