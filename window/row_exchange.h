@@ -7,13 +7,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace vyx::detail {
 
 #if defined(__GNUC__)
 #define VYX_ROWS_INLINE inline __attribute__((always_inline))
+#define VYX_ROWS_INLINE_LAMBDA __attribute__((always_inline))
 #else
 #define VYX_ROWS_INLINE inline
+#define VYX_ROWS_INLINE_LAMBDA
 #endif
 
 // The class of a row's length in bytes (even, at least 2) for moves of V
@@ -92,22 +95,17 @@ template <size_t V>
 VYX_ROWS_INLINE void exchange_rows(uint8_t* place, size_t place_step, uint8_t* save,
                                    const uint8_t* draw, size_t buffer_step, size_t bytes,
                                    int rows) {
+    const auto rows_of_class = [&](auto c) VYX_ROWS_INLINE_LAMBDA {
+        exchange_rows_of<V, decltype(c)::value>(place, place_step, save, draw, buffer_step, bytes,
+                                                rows);
+    };
+    using std::integral_constant;
     switch (row_class<V>(bytes)) {
-        case ROW_UNDER_16:
-            exchange_rows_of<V, ROW_UNDER_16>(place, place_step, save, draw, buffer_step, bytes, rows);
-            break;
-        case ROW_16_TO_V:
-            exchange_rows_of<V, ROW_16_TO_V>(place, place_step, save, draw, buffer_step, bytes, rows);
-            break;
-        case ROW_V_TO_2V:
-            exchange_rows_of<V, ROW_V_TO_2V>(place, place_step, save, draw, buffer_step, bytes, rows);
-            break;
-        case ROW_2V_TO_4V:
-            exchange_rows_of<V, ROW_2V_TO_4V>(place, place_step, save, draw, buffer_step, bytes, rows);
-            break;
-        case ROW_LONGER:
-            exchange_rows_of<V, ROW_LONGER>(place, place_step, save, draw, buffer_step, bytes, rows);
-            break;
+        case ROW_UNDER_16: rows_of_class(integral_constant<int, ROW_UNDER_16>{}); break;
+        case ROW_16_TO_V: rows_of_class(integral_constant<int, ROW_16_TO_V>{}); break;
+        case ROW_V_TO_2V: rows_of_class(integral_constant<int, ROW_V_TO_2V>{}); break;
+        case ROW_2V_TO_4V: rows_of_class(integral_constant<int, ROW_2V_TO_4V>{}); break;
+        case ROW_LONGER: rows_of_class(integral_constant<int, ROW_LONGER>{}); break;
     }
 }
 
