@@ -12,6 +12,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/limits.sh"
 source_dir=$(cd "$here/../.." && pwd)
 build=$(cd "$1" && pwd)
 packages=(vyx-tools libvyx-dev libvyx0)
@@ -76,7 +77,7 @@ run_with_keys() {
   local name=$1 keys=$2
   shift 2
   printf "$keys" >"$work/keys"
-  if (cd "$work" && VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1); then
+  if (cd "$work" && ulimit -v 4000000 && VYX_HOST=headless "$@" <"$work/keys" >"$work/out" 2>&1); then
     echo "  $name: $(tail -n 1 "$work/out")"
   else
     cat "$work/out" >&2
@@ -112,12 +113,8 @@ if grep -q '/pkgconfig/vyx\.pc$' <<<"$dev_files" && ! grep -q '/pkgconfig/vyx-te
 fi
 if c++ -std=c++20 -Wall -Wextra -Werror "$here/gtest_app/colour.cpp" "$here/gtest_app/colour_test.cpp" \
      -o "$work/colour_test" $(pkg-config --cflags --libs vyx-testing) -lgtest_main -lgtest -pthread; then
-  if "$work/colour_test" >"$work/out" 2>&1; then
-    echo "  the GoogleTest test (pkg-config vyx-testing): $(grep -c '^\[       OK' "$work/out") tests passed"
-  else
-    cat "$work/out" >&2
+  gtest_passes "the GoogleTest test (pkg-config vyx-testing)" "$work/colour_test" ||
     fail "the GoogleTest test built against /usr"
-  fi
 else
   fail "the GoogleTest test does not build against /usr from pkg-config vyx-testing"
 fi
@@ -130,7 +127,7 @@ else
 fi
 
 for tool in vyx-shot vyx-export; do
-  [ "$(/usr/bin/$tool --version)" = "$tool $(sed -n 's/.*VYX_VERSION "\(.*\)".*/\1/p' /usr/include/vyx/version.h)" ] ||
+  [ "$(limited /usr/bin/$tool --version)" = "$tool $(sed -n 's/.*VYX_VERSION "\(.*\)".*/\1/p' /usr/include/vyx/version.h)" ] ||
     fail "/usr/bin/$tool --version"
 done
 for page in wframe vyx_wframe vyx; do

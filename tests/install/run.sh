@@ -25,6 +25,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/limits.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/vyx-install.XXXXXX")
 socket="vyx-install-$$"
 cleanup() {
@@ -180,7 +181,7 @@ check_stdout() {
     fail "$name: standard output on the emulated screen"
   fi
   printf "$expected" >"$work/expected"
-  if VYX_HOST=headless "$program" "$work/report-redirected" >"$work/stdout" &&
+  if limited env VYX_HOST=headless "$program" "$work/report-redirected" >"$work/stdout" &&
      cmp -s "$work/expected" "$work/stdout"; then
     echo "  $name redirected: the file holds the bytes as written"
   else
@@ -193,7 +194,7 @@ check_demo() {
   local prefix=$1 empty="$work/empty" screen=""
   mkdir -p "$empty"
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$empty" \
-    "env TERM=xterm-256color '$prefix/bin/vyx_demo'; sleep 30"
+    "ulimit -v 4000000; env TERM=xterm-256color '$prefix/bin/vyx_demo'; sleep 30"
   # The two introduction pages, then quickRef.
   local keys
   for keys in Space Space r; do
@@ -239,12 +240,8 @@ check_testing_pc() {
     { cat "$work/includes" >&2; fail "vyx/testing.h includes headers that are not public"; }
   if eval "c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror \"$here/gtest_app/colour.cpp\" \
         \"$here/gtest_app/colour_test.cpp\" -o \"$work/colour-pc\" $flags -lgtest_main -lgtest -pthread"; then
-    if "$work/colour-pc" >"$work/out" 2>&1; then
-      echo "  GoogleTest, plain flags (pkg-config vyx-testing): $(grep -c '^\[       OK' "$work/out") tests passed"
-    else
-      cat "$work/out" >&2
+    gtest_passes "GoogleTest, plain flags (pkg-config vyx-testing)" "$work/colour-pc" ||
       fail "the application's GoogleTest test built from pkg-config's flags"
-    fi
   else
     fail "the GoogleTest test does not build from pkg-config --cflags --libs vyx-testing"
   fi
@@ -254,18 +251,14 @@ check_testing_pc() {
         $(pkg-config --cflags vyx)" &&
      eval "c++ -std=c++20 -Wall -Wextra -Wpedantic -Werror \"$here/gtest_app/ask_test.cpp\" \"$work/ask.o\" \
         -o \"$work/ask-pc\" $flags -lgtest_main -lgtest -pthread"; then
-    if "$work/ask-pc" >"$work/out" 2>&1; then
-      echo "  a C application's function under a C++ GoogleTest test: $(grep -c '^\[       OK' "$work/out") tests passed"
-    else
-      cat "$work/out" >&2
+    gtest_passes "a C application's function under a C++ GoogleTest test" "$work/ask-pc" ||
       fail "the C application's C++ test"
-    fi
   else
     fail "the C application's C++ test does not build from pkg-config's flags"
   fi
   if eval "c++ -std=c++20 -Wall -Wextra -Werror \"$here/../host/outside_session/cases.cpp\" \
         -o \"$work/outside-pc\" $flags -lgtest -pthread"; then
-    setsid -w "$work/outside-pc" --gtest_color=no </dev/null >"$work/out" 2>&1 || true  # five cases fail
+    limited setsid -w "$work/outside-pc" --gtest_color=no </dev/null >"$work/out" 2>&1 || true  # five cases fail
     local call missing=""
     for call in wopen qputs keyhit crt_puts getkey; do
       grep -q "^vyx: $call() was made outside a vyx::testing::Session" "$work/out" || missing="$missing $call"
@@ -488,12 +481,8 @@ for build in "$@"; do
 
   if cmake -S "$here/gtest_app" -B "$work/gtest-$kind" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null &&
      cmake --build "$work/gtest-$kind" -j "$jobs" >/dev/null; then
-    if "$work/gtest-$kind/colour_test" >"$work/out" 2>&1; then
-      echo "  GoogleTest with vyx::testing: $(grep -c '^\[       OK' "$work/out") tests passed"
-    else
-      cat "$work/out" >&2
+    gtest_passes "GoogleTest with vyx::testing" "$work/gtest-$kind/colour_test" ||
       fail "the application's GoogleTest test"
-    fi
   else
     fail "the GoogleTest test does not build with vyx::testing"
   fi
