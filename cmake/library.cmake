@@ -58,9 +58,13 @@ if(NOT BUILD_SHARED_LIBS)
   target_link_options(vyx INTERFACE "LINKER:--undefined=vyx_default_host_registered")
 endif()
 # Only the terminal host uses ncursesw (its terminfo); a static libvyx passes
-# it on to the program's link.
+# it on to the program's link. A shared libvyx records only the libraries it
+# calls: of ncursesw's two, the terminfo library alone.
 if(NOT EMSCRIPTEN)
   target_link_libraries(vyx PRIVATE vyx::ncursesw)
+  if(BUILD_SHARED_LIBS AND CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    target_link_options(vyx PRIVATE LINKER:--as-needed)
+  endif()
 endif()
 # SDL2 (the window host), FreeType and libpng (the renderer) are loaded at
 # run time when a window opens or a picture is made (cmake/runtime_libraries.cmake),

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -68,6 +69,14 @@ struct sigaction previous_immediate[std::size(IMMEDIATE)];
 struct sigaction previous_winch;
 struct sigaction previous_stop;
 bool stop_chained = false;
+// Stops taken on top of the default one (take_stops): the bytes that give
+// the terminal up before the stop and take it again after it, two copies as
+// for the crash bytes.
+bool stop_own = false;
+constexpr size_t STOP_MAX = 256;
+char stop_leave_of[2][STOP_MAX], stop_enter_of[2][STOP_MAX];
+size_t stop_leave_length_of[2] = {0, 0}, stop_enter_length_of[2] = {0, 0};
+volatile sig_atomic_t stop_copy = 0;
 
 // Woken (a byte written) when an ending signal arrives: a host that waits
 // for events of its own (the window host) learns of it there.
@@ -223,10 +232,43 @@ void on_immediate(int sig) {
     raise(sig);
 }
 
+// The stop itself, where no other handler does it: the rest of the
+// terminal given up (the cursor to the last line, the main screen, the
+// keypad's own mode) and the shell's mode set, then the default stop,
+// delivered as soon as the handler's block on it is lifted. Once continued,
+// the handler is put back and the terminal taken again as at the start.
+void stop_for_real(int sig) {
+    const int copy = stop_copy;
+    if (crash_fd >= 0) {
+        ssize_t ignored = ::write(crash_fd, stop_leave_of[copy], stop_leave_length_of[copy]);
+        (void)ignored;
+        tcsetattr(crash_fd, TCSADRAIN, &crash_mode);
+    }
+    struct sigaction dfl, ours;
+    std::memset(&dfl, 0, sizeof dfl);
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, &ours);
+    raise(sig);
+    sigset_t just, before;
+    sigemptyset(&just);
+    sigaddset(&just, sig);
+    sigprocmask(SIG_UNBLOCK, &just, &before);
+    // Continued.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(sig, &ours, nullptr);
+    if (crash_fd >= 0) {
+        const int now = stop_copy;
+        ssize_t ignored = ::write(crash_fd, stop_enter_of[now], stop_enter_length_of[now]);
+        (void)ignored;
+    }
+}
+
 // A stop asked for by job control. Mouse reporting left on would fill the
 // shell with reports while the program is stopped, so the terminal is given
-// back first; the screen library's handler then stops the process and, once
-// it is continued, takes the terminal and redraws. The program's terminal
+// back first; then the process stops (by the program's own stop handler
+// where it has one) and, once it is continued, takes the terminal again.
+// The program's terminal
 // mode and mouse reporting go back on, and the host draws the screen anew
 // at its next poll.
 void on_stop(int sig) {
@@ -234,10 +276,13 @@ void on_stop(int sig) {
     if (crash_fd >= 0) {
         write_restore();
     }
-    if (previous_stop.sa_flags & SA_SIGINFO)
+    if (stop_own) {
+        stop_for_real(sig);
+    } else if (previous_stop.sa_flags & SA_SIGINFO) {
         previous_stop.sa_sigaction(sig, nullptr, nullptr);
-    else
+    } else {
         previous_stop.sa_handler(sig);
+    }
     if (crash_fd >= 0 && program_mode_set) tcsetattr(crash_fd, TCSANOW, &program_mode);
     if (crash_fd >= 0 && mouse_on_length > 0) {
         ssize_t ignored = ::write(crash_fd, mouse_on_bytes, static_cast<size_t>(mouse_on_length));
@@ -309,11 +354,23 @@ void install(int tty_fd, const termios& shell_mode, const std::string& restore, 
     if (watch == Watch::NOW) start_watch_thread();
 }
 
-void chain_stop_handler() {
-    if (!installed || stop_chained) return;
-    sigaction(SIGTSTP, nullptr, &previous_stop);
-    stop_chained = is_handler(previous_stop);
-    if (stop_chained) set(SIGTSTP, on_stop, SA_RESTART, &previous_stop);
+void take_stops(const std::string& leave, const std::string& enter) {
+    if (!installed) return;
+    const int next = stop_copy == 0 ? 1 : 0;
+    stop_leave_length_of[next] = std::min(leave.size(), STOP_MAX);
+    std::memcpy(stop_leave_of[next], leave.data(), stop_leave_length_of[next]);
+    stop_enter_length_of[next] = std::min(enter.size(), STOP_MAX);
+    std::memcpy(stop_enter_of[next], enter.data(), stop_enter_length_of[next]);
+    stop_copy = next;
+    if (stop_chained) return;
+    // Stops are taken over the default action only: one that is ignored
+    // (a shell without job control) stays ignored.
+    struct sigaction now;
+    sigaction(SIGTSTP, nullptr, &now);
+    if (!is_default(now)) return;
+    stop_own = true;
+    stop_chained = true;
+    set(SIGTSTP, on_stop, SA_RESTART, &previous_stop);
 }
 
 void start_watch() { start_watch_thread(); }
@@ -328,10 +385,9 @@ void uninstall() {
     for (size_t i = 0; i < std::size(IMMEDIATE); ++i)
         sigaction(IMMEDIATE[i], &previous_immediate[i], nullptr);
     sigaction(SIGWINCH, &previous_winch, nullptr);
-    // The screen library put its stop handler over the default one, and its
-    // screen is gone by now: the default stop comes back.
-    if (stop_chained) signal(SIGTSTP, SIG_DFL);
+    if (stop_chained) sigaction(SIGTSTP, &previous_stop, nullptr);
     stop_chained = false;
+    stop_own = false;
     installed = 0;
     program_mode_set = 0;
     crash_fd = -1;

@@ -26,8 +26,9 @@
 //
 // A stop for job control (TSTP from outside: a typed Ctrl-Z is a PC key)
 // gives the terminal back the same way before the stop and takes it again
-// after it: the screen library's own stop handler, found in place, does the
-// rest and is chained to.
+// after it, the screen drawn anew: where the program has a stop handler of
+// its own it is chained to for the stop itself, and where stops are ignored
+// they stay ignored.
 #pragma once
 #include <termios.h>
 
@@ -51,10 +52,12 @@ void set_wake(int fd);
 // Replaces the bytes that give the terminal back (a mode turned on since
 // install), the handlers staying as they are.
 void set_restore(const std::string& restore);
-// Once the screen library has started on top of the handlers: its stop
-// handler, put in over the default one, is chained to (see above). The
-// other handlers, signals already noted and the watch stay as they are.
-void chain_stop_handler();
+// Once the terminal is set up: a stop for job control over the default
+// one also writes `leave` after the restore bytes and sets the shell's mode,
+// and once continued writes `enter` (see above). Called again with new
+// bytes (after a size change) it only replaces them. The other handlers,
+// signals already noted and the watch stay as they are.
+void take_stops(const std::string& leave, const std::string& enter);
 // Puts the handlers that were there before back.
 void uninstall();
 // Turns the terminal's interrupt character (Ctrl-C) on again in the mode the

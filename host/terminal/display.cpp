@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,9 +23,6 @@
 #include "pc/machine.h"
 #include "pc/memory.h"
 #include "pc/video_bios.h"
-
-// After the project's headers: curses.h defines macros of its own.
-#include <curses.h>
 
 namespace vyx::host {
 
@@ -101,49 +99,47 @@ bool Display::start(int tty_fd) {
     std::setlocale(LC_CTYPE, "");
     utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     tty_fd_ = tty_fd;
-    out_ = fdopen(dup(tty_fd), "w");
-    in_ = fdopen(dup(tty_fd), "r");
-    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(nullptr, out_, in_);
-    if (screen_ != nullptr) {
-        set_term(screen_);
+    if (terminfo::setup(tty_fd)) {
         // A terminal that cannot move its cursor to a given cell cannot
         // show a screen.
         if (!terminfo::capability("cup").empty()) {
             started();
             return true;
         }
-        // ncurses's set-up, not sent yet, goes nowhere.
-        if (int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC); null >= 0) {
-            dup2(null, fileno(out_));
-            ::close(null);
-        }
-        delscreen(screen_);
-        screen_ = nullptr;
+        terminfo::release();
     }
-    if (out_ != nullptr) fclose(out_);
-    if (in_ != nullptr) fclose(in_);
-    out_ = in_ = nullptr;
     std::setlocale(LC_CTYPE, kept.c_str());
     return false;
 }
 
 void Display::started() {
-    raw();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, FALSE);
+    active_ = true;
     read_terminal();
-    // ncurses' own set-up (alternate screen, modes, the line-drawing set
-    // enabled) goes before any frame.
-    std::fflush(out_);
-
+    // The program's mode: keys as they come, unechoed, no character taken
+    // for a signal or for flow control, no line ends translated either way,
+    // and output kept on an interrupt (the mode the screen library's raw,
+    // noecho, nonl and intrflush(FALSE) set, from the mode found).
+    termios mode{};
+    if (tcgetattr(tty_fd_, &mode) == 0) {
+        mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+        mode.c_lflag |= NOFLSH;
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+        mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+        mode.c_cc[VMIN] = 1;
+        mode.c_cc[VTIME] = 0;
+        tcsetattr(tty_fd_, TCSADRAIN, &mode);
+    }
     restore_ = MOUSE_OFF + caps_.sgr0 + caps_.cnorm + cap("Se") + cap("rmcup");
     if (restore_.find("\033[0m") == std::string::npos) restore_ += "\033[0m";
     build_glyphs();
     styles_valid_ = false;
     cursor_shape_sent_ = -1;
     resize();
+    // The terminal set up (the line-drawing set enabled, the alternate
+    // screen, the whole screen scrolling, plain attributes, no insert mode,
+    // the right margin wrapping, the keypad in its own mode) before any frame.
+    const std::string enter = enter_bytes();
+    write_all(tty_fd_, enter.data(), enter.size());
 }
 
 Display::Display() {}
@@ -154,19 +150,32 @@ Display::~Display() {
 }
 
 void Display::stop() {
-    if (screen_ != nullptr) {
+    if (active_) {
         std::string bytes = MOUSE_OFF + caps_.sgr0;
         if (line_set_now_ != 0) bytes += caps_.rmacs;
         if (!caps_.cursor_style.empty()) bytes += cap("Se");
         bytes += caps_.cnorm;
+        bytes += leave_bytes();
         write_all(tty_fd_, bytes.data(), bytes.size());
-        endwin();
-        delscreen(screen_);
-        screen_ = nullptr;
+        terminfo::release();
+        active_ = false;
     }
-    if (out_ != nullptr) fclose(out_);
-    if (in_ != nullptr) fclose(in_);
-    out_ = in_ = nullptr;
+}
+
+std::string Display::enter_bytes() const {
+    const Caps& c = caps_;
+    std::string b = c.enacs + c.smcup;
+    if (!c.csr.empty()) b += unpadded(terminfo::with_parameters(c.csr, 0, term_rows_ - 1));
+    // Plain attributes: the reset, or where there is none each mode's end.
+    b += !c.sgr0.empty() ? c.sgr0 : c.rmso + c.rmul + c.rmacs;
+    b += c.rmir;
+    if (!c.smam.empty() && !c.rmam.empty()) b += c.am ? c.smam : c.rmam;
+    return b + c.rmkx;
+}
+
+std::string Display::leave_bytes() const {
+    const Caps& c = caps_;
+    return unpadded(terminfo::with_parameters(c.cup, term_rows_ - 1, 0)) + c.rmcup + "\r" + c.rmkx;
 }
 
 void Display::read_terminal() {
@@ -189,16 +198,27 @@ void Display::read_terminal() {
     c.rev = cap("rev");
     c.setaf_template = cap("setaf");
     c.setab_template = cap("setab");
-    c.last_cell_scrolls = tigetflag("am") == 1 && tigetflag("xenl") != 1;
+    c.enacs = cap("enacs");
+    c.smcup = cap("smcup");
+    c.rmcup = cap("rmcup");
+    c.csr = cap("csr");
+    c.rmso = cap("rmso");
+    c.rmul = cap("rmul");
+    c.rmir = cap("rmir");
+    c.smam = cap("smam");
+    c.rmam = cap("rmam");
+    c.rmkx = cap("rmkx");
+    c.am = terminfo::flag("am");
+    c.last_cell_scrolls = c.am && !terminfo::flag("xenl");
     // ECMA-48 REP, where terminfo says the terminal has it; not in the
     // line-drawing set, whose repeat terminals do not agree on.
     c.repeat = utf8_ && !c.last_cell_scrolls && cap("rep") == "%p1%c\033[%p2%{1}%-%db";
     caps_ = c;
 
-    int colours = tigetnum("colors");
+    int colours = terminfo::number("colors");
     if (c.setaf_template.empty() || c.setab_template.empty()) colours = -1;
     caps_.colours = colours;
-    const bool direct = tigetflag("RGB") == 1 || tigetnum("RGB") > 0;
+    const bool direct = terminfo::flag("RGB") || terminfo::number("RGB") > 0;
     colour_mode_ = choose_colour_mode(colours, direct, settings::environment("COLORTERM"),
                                       settings::value(settings::PALETTE));
 }
@@ -409,11 +429,13 @@ void Display::resize() {
     if (!active()) return;
     winsize ws{};
     if (ioctl(tty_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        resize_term(ws.ws_row, ws.ws_col);
         term_rows_ = ws.ws_row;
         term_cols_ = ws.ws_col;
     } else {
-        getmaxyx(stdscr, term_rows_, term_cols_);
+        // A terminal that does not tell its size has the size terminfo gives.
+        const int rows = terminfo::number("lines"), cols = terminfo::number("cols");
+        term_rows_ = rows > 0 ? rows : 24;
+        term_cols_ = cols > 0 ? cols : 80;
     }
     invalidate();
     // After a stop the terminal has its own cursor style back, and its cursor
@@ -466,8 +488,7 @@ void Display::move_to(int term_row, int term_col) {
         frame_.commit(put_move(frame_.reserve(MOVE_ROOM), term_row, term_col));
         return;
     }
-    const char* s = tiparm(caps_.cup.c_str(), term_row, term_col);
-    if (s != nullptr) frame_ += unpadded(s);
+    frame_ += unpadded(terminfo::with_parameters(caps_.cup, term_row, term_col));
     cur_row_ = term_row;
     cur_col_ = term_col;
 }

@@ -7,8 +7,9 @@
 // last shown a row at a time, skips the rows that did not change, and turns
 // the changed cells into terminal bytes through tables built once per
 // display setting (glyphs per code page 437 byte, escape sequences per
-// attribute byte); the frame goes to the terminal in one write(). ncurses
-// only sets the terminal up and gives it back.
+// attribute byte); the frame goes to the terminal in one write(). Every
+// byte, the set-up and the give-back too, comes from the terminal's
+// terminfo entry, read once at the start.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -60,10 +61,11 @@ class Display {
         bool operator==(const OverlayCell&) const = default;
     };
 
-    // Starts ncurses on the terminal `tty_fd` (raw input, no echo); false
-    // when the terminal cannot be driven (its type unknown, or no cursor
-    // moves to a given cell), having written nothing to it. The terminal's
-    // mode is the caller's to set back then.
+    // Sets the terminal `tty_fd` up from its terminfo entry (raw input, no
+    // echo; enter_bytes); false when the terminal cannot be driven (its type
+    // unknown, or no cursor moves to a given cell), having written nothing
+    // to it and left its mode alone. The mode it had is the caller's to set
+    // back when the display stops.
     bool start(int tty_fd);
     // (User-provided, so that no way of making a Display zeroes the styles'
     // storage.)
@@ -71,9 +73,19 @@ class Display {
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
-    // Gives the terminal back (endwin) and frees ncurses' screen.
+    // Gives the terminal back: its modes as a way out resets them
+    // (restore_bytes, with the line-drawing set off), then leave_bytes.
     void stop();
-    bool active() const { return screen_ != nullptr; }
+    // What sets the terminal up for a screen (the line-drawing set enabled,
+    // the alternate screen, the whole screen as the scrolling region, plain
+    // attributes, no insert mode, the right margin as terminfo has it, the
+    // keypad's own mode) and what gives it back (the cursor to the start of
+    // the last line, the main screen, the keypad's mode): the bytes the
+    // screen library sends for these, from the same capabilities, for the
+    // terminal's present size.
+    std::string enter_bytes() const;
+    std::string leave_bytes() const;
+    bool active() const { return active_; }
     bool utf8() const { return utf8_; }
     ColourMode colour_mode() const { return colour_mode_; }
     // Whether the terminal's own colours would shorten the frames: in the
@@ -181,7 +193,7 @@ class Display {
         Block<48> colours[3];
     };
 
-    // The rest of the start, ncurses running on a usable terminal.
+    // The rest of the start, on a terminal that can show a screen.
     void started();
     void read_terminal();
     void build_glyphs();
@@ -262,9 +274,7 @@ class Display {
                       int height);
     void reset_frame_state();
 
-    screen* screen_ = nullptr;
-    FILE* out_ = nullptr;
-    FILE* in_ = nullptr;
+    bool active_ = false;  // the terminal is set up
     int tty_fd_ = -1;
     bool utf8_ = false;
     ColourMode colour_mode_ = ColourMode::MONO;
@@ -279,6 +289,9 @@ class Display {
     struct Caps {
         std::string cup, clear, sgr0, smacs, rmacs, civis, cnorm, cvvis, cursor_style;
         std::string bold, smul, blink, rev, setaf_template, setab_template;
+        // Setting the terminal up and giving it back.
+        std::string enacs, smcup, rmcup, csr, rmso, rmul, rmir, smam, rmam, rmkx;
+        bool am = false;
         int colours = -1;  // terminfo's count; -1: none it can set
         bool ansi_cup = false, last_cell_scrolls = false, repeat = false;
     } caps_;

@@ -110,7 +110,8 @@ std::string Terminal::reporting_on() const {
 
 bool Terminal::take() {
     tcgetattr(tty_fd_, &shell_mode);
-    // The handlers go in before ncurses starts, so it adds none of its own.
+    // The handlers go in first: a signal that comes while the display sets
+    // the terminal up gives it back too.
     terminal_signals::install(tty_fd_, shell_mode,
                               "\033[?1003l\033[?1002l\033[?1000l\033[?1006l\033[0m",
                               terminal_signals::Watch::LATER);
@@ -146,10 +147,10 @@ void Terminal::start() {
     display_.set_view_chooser([this](const Display::FrameInfo& f) { return choose_view(f); });
     shown_marks_.clear();
     running_ = true;
-    // ncurses has put its stop handler in (its others found ours in place):
-    // it is chained to, and a crash now also gives back ncurses's modes.
+    // A crash now also gives back the display's modes, and a stop gives
+    // the terminal up and takes it again as the start and the end do.
     terminal_signals::set_restore(keyboard_off_ + display_.restore_bytes());
-    terminal_signals::chain_stop_handler();
+    terminal_signals::take_stops(display_.leave_bytes(), display_.enter_bytes());
     // A typed Ctrl-C becomes SIGINT, seen even while the program does not
     // poll (twice, it ends a program that no longer listens).
     terminal_signals::keep_interrupt_character();
@@ -341,6 +342,8 @@ void Terminal::frame_check(uint64_t now) {
 void Terminal::handle_signals() {
     if (terminal_signals::take_resize()) {
         display_.resize();
+        // The last line and the scrolling region are the new size's.
+        terminal_signals::take_stops(display_.leave_bytes(), display_.enter_bytes());
         present();
     }
     int sig = terminal_signals::take_exit_signal();

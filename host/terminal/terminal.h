@@ -1,5 +1,5 @@
 // The terminal host: the emulated PC in a real terminal. Its screen is drawn
-// through ncurses on the controlling terminal, the terminal's keys and mouse
+// from terminfo on the controlling terminal, the terminal's keys and mouse
 // become the PC's keyboard and mouse, time is the real monotonic clock, and
 // while the program idles the host sleeps in poll(2) until input or the
 // next event. The terminal is given back as it was on every way out.
@@ -59,7 +59,7 @@ class Terminal : public pc::Host {
   private:
     explicit Terminal(int tty_fd);
 
-    // Sets the terminal up (ncurses, the signal handlers); false, the
+    // Sets the terminal up (the signal handlers, the display); false, the
     // terminal left as it was, when it cannot show a screen.
     bool take();
     // The rest of the start, once the PC is on.

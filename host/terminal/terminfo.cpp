@@ -10,6 +10,28 @@
 
 namespace vyx::host::terminfo {
 
+bool setup(int fd) {
+    int error = 0;
+    return setupterm(nullptr, fd, &error) == OK;
+}
+
+void release() {
+    if (TERMINAL* t = set_curterm(nullptr); t != nullptr) del_curterm(t);
+}
+
+bool flag(const char* name) { return tigetflag(name) == 1; }
+
+int number(const char* name) {
+    const int n = tigetnum(name);
+    return n >= 0 ? n : -1;
+}
+
+std::string with_parameters(const std::string& capability, int first, int second) {
+    if (capability.empty()) return {};
+    const char* s = tiparm(capability.c_str(), first, second);
+    return s != nullptr ? s : "";
+}
+
 std::string capability(const char* name) {
     char* s = tigetstr(name);
     if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
