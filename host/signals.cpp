@@ -242,7 +242,9 @@ void stop_for_real(int sig) {
     if (crash_fd >= 0) {
         ssize_t ignored = ::write(crash_fd, stop_leave_of[copy], stop_leave_length_of[copy]);
         (void)ignored;
-        tcsetattr(crash_fd, TCSADRAIN, &crash_mode);
+        // At once: a terminal whose output is held (flow control) must not
+        // keep the handler waiting.
+        tcsetattr(crash_fd, TCSANOW, &crash_mode);
     }
     struct sigaction dfl, ours;
     std::memset(&dfl, 0, sizeof dfl);

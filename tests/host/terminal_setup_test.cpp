@@ -6,6 +6,7 @@
 // sees the same session start and end whichever of the two drives it.
 #include <dirent.h>
 #include <poll.h>
+#include <signal.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "host/signals.h"
 #include "host/terminal/display.h"
 
 // After the project's headers: curses.h defines macros of its own.
@@ -253,6 +255,50 @@ TEST(TerminalSetUp, TheBytesAndTheModeAreTheScreenLibrarysForEveryTerminalType) 
     // The database at hand has the usual types: the comparison ran.
     EXPECT_TRUE(xterm) << "the terminfo database has no xterm-256color";
     EXPECT_GT(checked, 0);
+}
+
+// A stop for job control: taken over the default action only. A program's
+// own stop handler still runs on a stop, and whatever the program had is
+// what it has again once the host lets the signals go.
+volatile sig_atomic_t own_stops = 0;
+void own_stop(int) { own_stops = own_stops + 1; }
+
+TEST(TerminalSetUp, StopsAreTakenOverTheDefaultOnlyAndGivenBack) {
+    struct Case {
+        const char* name;
+        void (*handler)(int);
+        bool taken;  // the host's handler is in place while it runs
+    };
+    const Case cases[] = {
+        {"the default stop", SIG_DFL, true},
+        {"the program's own handler", own_stop, true},
+        {"stops ignored", SIG_IGN, false},
+    };
+    struct sigaction before {};
+    sigaction(SIGTSTP, nullptr, &before);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        signal(SIGTSTP, c.handler);
+        terminal_signals::install(-1, termios{}, "", terminal_signals::Watch::LATER);
+        terminal_signals::take_stops("leave", "enter");
+        struct sigaction now {};
+        sigaction(SIGTSTP, nullptr, &now);
+        if (c.taken) {
+            EXPECT_NE(now.sa_handler, c.handler);
+            EXPECT_NE(now.sa_handler, SIG_DFL);
+        } else {
+            EXPECT_EQ(now.sa_handler, SIG_IGN);
+        }
+        if (c.handler == own_stop) {
+            own_stops = 0;
+            raise(SIGTSTP);
+            EXPECT_EQ(own_stops, 1);
+        }
+        terminal_signals::uninstall();
+        sigaction(SIGTSTP, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, c.handler);
+    }
+    sigaction(SIGTSTP, &before, nullptr);
 }
 
 }  // namespace
