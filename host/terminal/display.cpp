@@ -385,6 +385,7 @@ void Display::build_styles(const LookSetting& setting) {
     plain_reset_ = reset == "\033[m" || reset == "\033[0m";
     styles_for_ = setting;
     styles_palette_ = terminal_palette_changes_;
+    styles_terminal_palette_ = terminal_palette_;
     styles_valid_ = true;
     codes_.clear();
     change_key_.fill(0);
@@ -394,6 +395,16 @@ void Display::build_styles(const LookSetting& setting) {
     style_room_ = sizeof(Style::whole.bytes);
     // The style the terminal is in stays the one to change from.
     if (style_now_ >= 0) make_style_of(style_now_);
+}
+
+void Display::note_restyled() {
+    restyle_pending_ = false;
+    for (size_t a = 0; a < 256; ++a) {
+        restyled_[a] = change_key_[a] != 0 &&
+                       !(look_of(static_cast<uint8_t>(a), styles_for_, styles_terminal_palette_) ==
+                         look_of(static_cast<uint8_t>(a), styles_for_, terminal_palette_));
+        restyle_pending_ = restyle_pending_ || restyled_[a];
+    }
 }
 
 void Display::make_style_of(int attr) {
@@ -658,6 +669,10 @@ void Display::draw_row(int r, const uint8_t* cells, uint8_t* shown, bool all) {
     if (!all) {
         changed_.resize(static_cast<size_t>(n + 63) / 64);
         row_changes::changed_cells(cells, shown, n, changed_.data());
+        // And the cells whose style now goes out in another form.
+        if (restyle_pending_)
+            for (int i = 0; i < n; ++i)
+                if (restyled_[cells[2 * i + 1]]) changed_[static_cast<size_t>(i) / 64] |= uint64_t{1} << (i % 64);
         mask = changed_.data();
     }
     int c = all ? 0 : row_changes::next_with<true>(mask, 0, n);
@@ -709,8 +724,14 @@ void Display::draw() {
     const Layout l = layout_of(d, info);
     const LookSetting setting{colour_mode_, l.kind, l.blink};
     if (!styles_valid_ || !(setting == styles_for_) || terminal_palette_changes_ != styles_palette_) {
+        // What the terminal has said of its colours changes how a colour is
+        // sent, not the colour shown: only the cells whose style would now
+        // go out in another form (a colour the terminal has turned out to
+        // show exactly) are sent again.
+        const bool palette_only = styles_valid_ && setting == styles_for_;
+        if (palette_only) note_restyled();
         build_styles(setting);
-        shown_valid_ = false;
+        if (!palette_only) shown_valid_ = false;
     }
     if (!(l == layout_)) {
         layout_ = l;
@@ -821,9 +842,10 @@ void Display::draw_rows(const pc::DisplayState& d, const Layout& l) {
         const uint32_t at = first + stride * static_cast<uint32_t>(r);
         const uint8_t* cells = as_it_stands ? memory + at : row_cells(d, l, r, memory, size);
         uint8_t* shown = shown_.data() + row_bytes * static_cast<size_t>(r);
-        if (!all && std::memcmp(cells, shown, row_bytes) == 0) continue;
+        if (!all && !restyle_pending_ && std::memcmp(cells, shown, row_bytes) == 0) continue;
         draw_row(r, cells, shown, all);
     }
+    restyle_pending_ = false;
     overlay_changed_ = false;
     shown_valid_ = true;
 }

@@ -94,9 +94,9 @@ class Display {
     bool uses_terminal_palette() const {
         return colour_mode_ == ColourMode::INDEXED || colour_mode_ == ColourMode::DIRECT;
     }
-    // What the terminal has said of its colours; the next frame draws
-    // every cell again in the looks this gives (the same colours, shorter
-    // codes where it can).
+    // What the terminal has said of its colours: from the next frame on the
+    // cells go out in the looks this gives (the same colours, shorter codes
+    // where it can), the cells shown in a style that changes sent again.
     void set_terminal_palette(const TerminalPalette& palette) {
         terminal_palette_ = palette;
         ++terminal_palette_changes_;
@@ -324,6 +324,13 @@ class Display {
     bool plain_reset_ = false;  // the terminal's reset is plain SGR
     LookSetting styles_for_{};
     uint32_t styles_palette_ = 0;  // terminal_palette_changes_ when they were built
+    TerminalPalette styles_terminal_palette_;  // and terminal_palette_ then
+    // Notes the styles made so far that look otherwise with the terminal's
+    // colours as they are now told: the cells in them are sent again at the
+    // next frame.
+    void note_restyled();
+    std::array<bool, 256> restyled_{};
+    bool restyle_pending_ = false;
     bool styles_valid_ = false;
 
     // What the terminal shows now.

@@ -216,7 +216,8 @@ void Terminal::take_reply(const TermEvent& reply) {
     protocol_ = Protocol::SETTLED;
     // Every colour the terminal tells has come before this answer: the
     // screen is drawn again with the short codes where they show the
-    // adapter's colour exactly. (A colour answer that comes later still, as
+    // adapter's colour exactly (and not at all where no colour on the
+    // screen is one of them). (A colour answer that comes later still, as
     // from a multiplexer that passes the question on, is read and dropped:
     // the decoder goes on reading them, so none becomes typed keys.)
     if (palette_asked_ && palette_.known != 0) {

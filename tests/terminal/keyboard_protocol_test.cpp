@@ -216,9 +216,10 @@ bool has(const std::vector<std::string>& codes, const std::string& code) {
 
 // The terminal's own 16 colours are asked for with the keyboard protocol's
 // questions, before the attributes; the first frame does not wait for the
-// answers. Once they have come, the screen is drawn again, each adapter
-// colour that one of the terminal's is exactly in that colour's short code
-// and every other in the form it had.
+// answers. Once they have come, the cells in a colour that one of the
+// terminal's is exactly are drawn again in that colour's short code, and
+// every other colour keeps the form it had; where none of the screen's
+// colours is one of the terminal's, nothing is sent again.
 TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAreTheAdapters) {
     auto answer = [](const uint32_t (&rgb)[16]) {
         std::string s;
@@ -238,6 +239,10 @@ TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAre
     const uint32_t xterm[16] = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
                                 0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
                                 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+    // A scheme of its own, not one colour the adapter's (nor black or white).
+    const uint32_t scheme[16] = {0x101010, 0xC03030, 0x30C030, 0xC0C030, 0x3030C0, 0xC030C0,
+                                 0x30C0C0, 0xD0D0D0, 0x606060, 0xF06060, 0x60F060, 0xF0F060,
+                                 0x6060F0, 0xF060F0, 0x60F0F0, 0xF0F0F0};
     std::string asks;
     for (int k = 0; k < 16; ++k) asks += "\033]4;" + std::to_string(k) + ";?\007";
     struct Case {
@@ -250,6 +255,7 @@ TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAre
         {"256 colours, xterm's colours", "256", answer(xterm)},
         {"direct colour, the adapter's colours", "direct", answer(adapter)},
         {"direct colour, xterm's colours", "direct", answer(xterm)},
+        {"256 colours, a scheme of its own", "256", answer(scheme)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,6 +276,10 @@ TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAre
         EXPECT_EQ(p.wait_end(), 0);
         const std::vector<std::string> before = colour_codes(p.written().substr(0, answered));
         const std::vector<std::string> after = colour_codes(p.written().substr(answered));
+        if (c.answers == answer(scheme)) {
+            EXPECT_TRUE(after.empty()) << "drawn again: " << after.size() << " colour codes";
+            continue;
+        }
         const bool direct = std::string(c.palette) == "direct";
         const std::string black = direct ? "38;2;0;0;0" : "38;5;16";
         const std::string white = direct ? "38;2;255;255;255" : "38;5;231";
@@ -292,7 +302,8 @@ TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAre
             }
         } else {
             // Only black and white are xterm's own: the other colours keep
-            // their long form, the screen drawn again in full.
+            // their long form where they are sent again (beside the cells in
+            // black and white, and in the frames that follow).
             EXPECT_GT(long_forms, 100u);
             for (int k = 1; k < 8; ++k) EXPECT_FALSE(has(after, "fg 3" + std::to_string(k))) << k;
         }
