@@ -401,8 +401,10 @@ void Display::note_restyled() {
     restyle_pending_ = false;
     for (size_t a = 0; a < 256; ++a) {
         restyled_[a] = change_key_[a] != 0 &&
-                       !(look_of(static_cast<uint8_t>(a), styles_for_, styles_terminal_palette_) ==
-                         look_of(static_cast<uint8_t>(a), styles_for_, terminal_palette_));
+                       !looks_alike(look_of(static_cast<uint8_t>(a), styles_for_, styles_terminal_palette_),
+                                    styles_terminal_palette_,
+                                    look_of(static_cast<uint8_t>(a), styles_for_, terminal_palette_),
+                                    terminal_palette_);
         restyle_pending_ = restyle_pending_ || restyled_[a];
     }
 }
@@ -725,9 +727,9 @@ void Display::draw() {
     const LookSetting setting{colour_mode_, l.kind, l.blink};
     if (!styles_valid_ || !(setting == styles_for_) || terminal_palette_changes_ != styles_palette_) {
         // What the terminal has said of its colours changes how a colour is
-        // sent, not the colour shown: only the cells whose style would now
-        // go out in another form (a colour the terminal has turned out to
-        // show exactly) are sent again.
+        // sent from now on; only the cells whose colour it changes (an
+        // approximation that the terminal turns out to show exactly) are sent
+        // again.
         const bool palette_only = styles_valid_ && setting == styles_for_;
         if (palette_only) note_restyled();
         build_styles(setting);

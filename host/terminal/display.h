@@ -325,9 +325,11 @@ class Display {
     LookSetting styles_for_{};
     uint32_t styles_palette_ = 0;  // terminal_palette_changes_ when they were built
     TerminalPalette styles_terminal_palette_;  // and terminal_palette_ then
-    // Notes the styles made so far that look otherwise with the terminal's
-    // colours as they are now told: the cells in them are sent again at the
-    // next frame.
+    // Notes the styles made so far that show otherwise with the terminal's
+    // colours as they are now told (an approximate colour that now goes out
+    // as the terminal's own, exact): the cells in them are sent again at the
+    // next frame. A colour already shown exactly (black and white of the
+    // 256, any direct colour) is not sent again for a shorter code alone.
     void note_restyled();
     std::array<bool, 256> restyled_{};
     bool restyle_pending_ = false;

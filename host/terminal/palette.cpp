@@ -161,6 +161,45 @@ bool parse_colour_answer(std::string_view text, Rgb& colour) {
     return true;
 }
 
+Rgb rgb_of_256(int index) {
+    if (index >= 232) {
+        const auto v = static_cast<uint8_t>(8 + 10 * (index - 232));
+        return {v, v, v};
+    }
+    const int k = index - 16;
+    return {static_cast<uint8_t>(CUBE[k / 36]), static_cast<uint8_t>(CUBE[k / 6 % 6]),
+            static_cast<uint8_t>(CUBE[k % 6])};
+}
+
+namespace {
+
+// One colour of a look as the terminal shows it.
+struct Shown {
+    enum Kind { UNSET, KNOWN, TERMINALS } kind;
+    Rgb rgb;
+    int index;
+    bool operator==(const Shown& o) const {
+        return kind == o.kind && (kind == UNSET || (kind == KNOWN ? rgb == o.rgb : index == o.index));
+    }
+};
+
+Shown shown(int index, bool rgb, Rgb colour, const TerminalPalette& terminal) {
+    if (index < 0) return rgb ? Shown{Shown::KNOWN, colour, -1} : Shown{Shown::UNSET, {}, -1};
+    if (index >= 16) return {Shown::KNOWN, rgb_of_256(index), index};
+    if (terminal.known >> index & 1) return {Shown::KNOWN, terminal.colours[static_cast<size_t>(index)], index};
+    return {Shown::TERMINALS, {}, index};
+}
+
+}  // namespace
+
+bool looks_alike(const Look& a, const TerminalPalette& a_terminal, const Look& b,
+                 const TerminalPalette& b_terminal) {
+    return a.bold == b.bold && a.underline == b.underline && a.blink == b.blink &&
+           a.reverse == b.reverse && a.blank == b.blank &&
+           shown(a.fg, a.rgb, a.fg_rgb, a_terminal) == shown(b.fg, b.rgb, b.fg_rgb, b_terminal) &&
+           shown(a.bg, a.rgb, a.bg_rgb, a_terminal) == shown(b.bg, b.rgb, b.bg_rgb, b_terminal);
+}
+
 int luminance(Rgb c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 255; }
 
 namespace {

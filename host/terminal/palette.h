@@ -94,4 +94,13 @@ struct LookSetting {
 // `terminal`: what the terminal has said of its own colours.
 Look look_of(uint8_t attribute, const LookSetting& setting, const TerminalPalette& terminal = {});
 
+// The colour the 256-colour terminal shows for its colour 16-255.
+Rgb rgb_of_256(int index);
+// Whether two looks show the same on the terminal: the same attributes, and
+// each colour the same, named alike or known to be the same colour (a colour
+// of the cube or the grey ramp, a direct colour, or one of the terminal's 16
+// that `a_terminal` or `b_terminal` has told).
+bool looks_alike(const Look& a, const TerminalPalette& a_terminal, const Look& b,
+                 const TerminalPalette& b_terminal);
+
 }  // namespace vyx::host

@@ -210,5 +210,59 @@ TEST(Palette, BlackAndWhiteModesAreGreys) {
     }
 }
 
+// The 256-colour terminal's colours 16-255 as it shows them: each is its own
+// nearest.
+TEST(Palette, TheCubeAndTheGreyRampAsShown) {
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(nearest_256(rgb_of_256(i)), i) << i;
+    EXPECT_EQ(rgb_of_256(16), (Rgb{0, 0, 0}));
+    EXPECT_EQ(rgb_of_256(231), (Rgb{255, 255, 255}));
+    EXPECT_EQ(rgb_of_256(19), (Rgb{0, 0, 175}));
+    EXPECT_EQ(rgb_of_256(232), (Rgb{8, 8, 8}));
+}
+
+// Two looks show the same when their colours are known to be the same
+// colour, whatever form names them.
+TEST(Palette, LooksShowTheSameWhenTheirColoursAre) {
+    TerminalPalette told;
+    told.colours[0] = {0, 0, 0};
+    told.colours[4] = {0, 0, 0xAA};
+    told.known = 1u << 0 | 1u << 4;
+    auto indexed = [](int fg, int bg) {
+        Look l;
+        l.fg = fg;
+        l.bg = bg;
+        return l;
+    };
+    auto direct = [](Rgb fg, Rgb bg) {
+        Look l;
+        l.rgb = true;
+        l.fg_rgb = fg;
+        l.bg_rgb = bg;
+        return l;
+    };
+    Look bold = indexed(0, 4);
+    bold.bold = true;
+    struct Case {
+        const char* name;
+        Look a;
+        TerminalPalette a_told;
+        Look b;
+        TerminalPalette b_told;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"black of the cube, black told", indexed(16, -1), {}, indexed(0, -1), told, true},
+        {"blue of the cube, the adapter's blue told", indexed(19, -1), {}, indexed(4, -1), told, false},
+        {"direct colours, the same told", direct({0, 0, 0}, {0, 0, 0xAA}), {}, indexed(0, 4), told, true},
+        {"a colour not told", indexed(1, -1), {}, indexed(1, -1), told, true},
+        {"a colour not told, a known one", indexed(1, -1), {}, indexed(16, -1), told, false},
+        {"the terminal's own default", indexed(-1, -1), {}, indexed(-1, -1), told, true},
+        {"default and black", indexed(-1, -1), {}, indexed(0, -1), told, false},
+        {"bold too", indexed(0, 4), told, bold, told, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(looks_alike(c.a, c.a_told, c.b, c.b_told), c.alike) << c.name;
+}
+
 }  // namespace
 }  // namespace vyx::host

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +83,18 @@ class PtyProgram {
         return -1;
     }
     const std::string& written() const { return written_; }
+    // Reads until the program has written nothing for `ms`.
+    void read_until_quiet(int ms) {
+        while (read_some(ms) > 0) {
+        }
+    }
+    // The terminal takes a new size (the program gets SIGWINCH).
+    void resize(int rows, int cols) {
+        struct winsize size {};
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(cols);
+        ASSERT_EQ(ioctl(master_, TIOCSWINSZ, &size), 0);
+    }
 
   private:
     // 1 when something came, 0 when nothing came within `ms` (a slow start
@@ -216,10 +229,12 @@ bool has(const std::vector<std::string>& codes, const std::string& code) {
 
 // The terminal's own 16 colours are asked for with the keyboard protocol's
 // questions, before the attributes; the first frame does not wait for the
-// answers. Once they have come, the cells in a colour that one of the
-// terminal's is exactly are drawn again in that colour's short code, and
-// every other colour keeps the form it had; where none of the screen's
-// colours is one of the terminal's, nothing is sent again.
+// answers. Once they have come, each adapter colour that one of the
+// terminal's is exactly goes out in that colour's short code and every other
+// in the form it had. At once only the cells whose colour that changes (an
+// approximation of the 256 that the terminal shows exactly) are sent again:
+// none for a shorter code alone (black and white of the 256, any direct
+// colour), none where the terminal has none of the adapter's colours.
 TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAreTheAdapters) {
     auto answer = [](const uint32_t (&rgb)[16]) {
         std::string s;
@@ -256,6 +271,7 @@ TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAre
         {"direct colour, the adapter's colours", "direct", answer(adapter)},
         {"direct colour, xterm's colours", "direct", answer(xterm)},
         {"256 colours, a scheme of its own", "256", answer(scheme)},
+        {"direct colour, a scheme of its own", "direct", answer(scheme)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,17 +286,39 @@ TEST_F(KeyboardProtocol, TheTerminalsOwnColoursShortenTheColourCodesWhereTheyAre
         ASSERT_NE(p.read_until("\033[6;11H", first), std::string::npos);
         const size_t answered = p.written().size();
         p.type(c.answers + "\033[?62;22c");
-        // The key that ends the program comes after the answers, so the
-        // frame drawn again is before the end.
+        const bool direct = std::string(c.palette) == "direct";
+        const bool exact_now = c.answers == answer(adapter) && !direct;
+        // What is sent again at once: the frame that does it ends with the
+        // cursor put back in its place.
+        if (exact_now) {
+            ASSERT_NE(p.read_until("\033[6;11H", answered), std::string::npos);
+        }
+        p.read_until_quiet(300);
+        const std::vector<std::string> at_once = colour_codes(p.written().substr(answered));
+        // A row more: the whole screen is drawn again, in the forms the
+        // terminal's colours give. The key that ends the program comes after
+        // that frame.
+        const size_t grown = p.written().size();
+        p.resize(26, 80);
+        ASSERT_NE(p.read_until("\033[6;11H", grown), std::string::npos);
         p.type("q");
         EXPECT_EQ(p.wait_end(), 0);
         const std::vector<std::string> before = colour_codes(p.written().substr(0, answered));
-        const std::vector<std::string> after = colour_codes(p.written().substr(answered));
+        const std::vector<std::string> after = colour_codes(p.written().substr(grown));
+        if (exact_now) {
+            EXPECT_FALSE(at_once.empty()) << "the approximations sent again in the exact colours";
+            for (const std::string& code : at_once) {
+                EXPECT_EQ(code.find(';'), std::string::npos) << code;
+            }
+        } else {
+            EXPECT_TRUE(at_once.empty()) << "sent again: " << at_once.size() << " colour codes";
+        }
         if (c.answers == answer(scheme)) {
-            EXPECT_TRUE(after.empty()) << "drawn again: " << after.size() << " colour codes";
+            for (const std::string& code : after) {
+                EXPECT_NE(code.find(';'), std::string::npos) << "none of the adapter's: " << code;
+            }
             continue;
         }
-        const bool direct = std::string(c.palette) == "direct";
         const std::string black = direct ? "38;2;0;0;0" : "38;5;16";
         const std::string white = direct ? "38;2;255;255;255" : "38;5;231";
         EXPECT_TRUE(has(before, "fg " + black) && has(before, "bg 4" + black.substr(1)))
