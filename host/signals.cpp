@@ -270,9 +270,8 @@ void stop_for_real(int sig) {
 // shell with reports while the program is stopped, so the terminal is given
 // back first; then the process stops (by the program's own stop handler
 // where it has one) and, once it is continued, takes the terminal again.
-// The program's terminal
-// mode and mouse reporting go back on, and the host draws the screen anew
-// at its next poll.
+// The program's terminal mode and mouse reporting go back on, and the host
+// draws the screen anew at its next poll.
 void on_stop(int sig) {
     const int saved_errno = errno;
     if (crash_fd >= 0) {

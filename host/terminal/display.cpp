@@ -1,6 +1,5 @@
 #include "host/terminal/display.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -139,6 +140,7 @@ Library run_library(const std::string& type, const termios& start, int rows, int
 struct Ours {
     bool started = false;
     std::string setup, leave, stop;
+    std::string leave_at_25_rows;  // the give-back once the terminal is 25 x 80
     termios mode{};
 };
 
@@ -157,6 +159,10 @@ Ours run_display(const std::string& type, const termios& start, int rows, int co
             got.setup = read_to_mark(pty.master);
             tcgetattr(pty.slave, &got.mode);
             got.leave = display.leave_bytes();
+            winsize smaller{25, 80, 0, 0};
+            ioctl(pty.master, TIOCSWINSZ, &smaller);
+            display.resize();
+            got.leave_at_25_rows = display.leave_bytes();
             display.stop();
             mark(pty.slave);
             got.stop = read_to_mark(pty.master);
@@ -223,6 +229,7 @@ TEST(TerminalSetUp, TheBytesAndTheModeAreTheScreenLibrarysForEveryTerminalType) 
     int checked = 0;
     bool xterm = false;
     for (const std::string& type : terminal_types()) {
+        std::string leave_at_25_rows;
         for (const Size size : {Size{25, 80}, Size{50, 132}}) {
             SCOPED_TRACE(type + ", " + std::to_string(size.rows) + " x " +
                          std::to_string(size.cols));
@@ -237,11 +244,18 @@ TEST(TerminalSetUp, TheBytesAndTheModeAreTheScreenLibrarysForEveryTerminalType) 
             if (!library.setup.empty()) {
                 EXPECT_EQ(shown(ours.setup), shown(library.setup));
             }
-            // The display's way out ends with the give-back.
-            ASSERT_GE(ours.stop.size(), ours.leave.size());
-            EXPECT_EQ(shown(ours.stop.substr(ours.stop.size() - ours.leave.size())),
-                      shown(ours.leave));
+            // The display's way out ends with the give-back (the terminal is
+            // 25 x 80 by then).
+            const std::string& last = ours.leave_at_25_rows;
+            ASSERT_GE(ours.stop.size(), last.size());
+            EXPECT_EQ(shown(ours.stop.substr(ours.stop.size() - last.size())), shown(last));
             EXPECT_EQ(mode_text(ours.mode), mode_text(library.mode));
+            // After a size change the give-back is the new size's.
+            if (size.rows == 25) {
+                leave_at_25_rows = ours.leave;
+            } else {
+                EXPECT_EQ(shown(ours.leave_at_25_rows), shown(leave_at_25_rows));
+            }
             if (size.rows == 25) {
                 for (const termios& start : {odd, half}) {
                     EXPECT_EQ(mode_text(run_display(type, start, 25, 80).mode),
